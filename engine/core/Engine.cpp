@@ -1,0 +1,471 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace hr {
+namespace {
+
+Engine* g_current = nullptr;
+
+enum HookList { kListUpdate, kListFixed, kListLate, kListTrigger, kListImage };
+
+void copyFields(Component* src, Component* dst) {
+  FieldCollector a, b;
+  src->visit(a);
+  dst->visit(b);
+  size_t n = std::min(a.fields.size(), b.fields.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a.fields[i].type == b.fields[i].type && a.fields[i].copy) a.fields[i].copy(b.fields[i].ptr, a.fields[i].ptr);
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig cfg) : width_(cfg.width), height_(cfg.height) {
+  previous_ = g_current;
+  g_current = this;
+  time_.fixedDeltaTime = cfg.fixedDeltaTime;
+  Random::InitState(cfg.seed);
+  if (!cfg.prefsPath.empty()) prefs_.open(cfg.prefsPath);
+}
+
+Engine::~Engine() {
+  if (prefs_.dirty() && !prefs_.path().empty()) prefs_.Save();
+  // Every object goes, with its OnDisable and OnDestroy, before the modules it may use.
+  for (auto& go : objects_)
+    if (!go->transform()->parent()) destroyQueue_.emplace_back(go.get());
+  for (auto& go : objects_) go->dontDestroy_ = false;
+  flushDestroyed();
+  objects_.clear();
+  resources_.clear();
+  modules_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::current() {
+  if (!g_current) {
+    std::fprintf(stderr, "hillrush: no engine is running\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+Engine* Engine::currentOrNull() { return g_current; }
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::frame(double realDt) {
+  input_.beginFrame(time_.time);
+
+  float dt = static_cast<float>(std::min<double>(realDt, time_.maximumDeltaTime));
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+  time_.realtimeSinceStartup += realDt;
+  time_.accumulator += time_.deltaTime;
+
+  // Fixed steps catch up with the scaled clock; the epsilon keeps 0.02 from drifting a step.
+  while (time_.accumulator >= time_.fixedDeltaTime - 1e-7) {
+    time_.accumulator -= time_.fixedDeltaTime;
+    fixedStep();
+  }
+
+  runPendingStarts();
+  runHook(kListUpdate, &Behaviour::Update);
+  for (auto& m : modules_) m->afterUpdate(time_.deltaTime);
+  runHook(kListLate, &Behaviour::LateUpdate);
+
+  for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
+    if (time_.time >= it->at) {
+      if (it->ref) destroyQueue_.push_back(it->ref);
+      it = timedDestroy_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  flushDestroyed();
+
+  if (!pendingScene_.empty()) {
+    if (pendingSceneDelay_ > 0) {
+      --pendingSceneDelay_;
+      if (pendingOp_) pendingOp_->progress = 0.9f;
+    } else {
+      switchScene();
+    }
+  }
+
+  if (prefs_.dirty() && !prefs_.path().empty()) prefs_.Save();
+  for (auto& m : modules_) m->render();
+  ++time_.frameCount;
+}
+
+void Engine::fixedStep() {
+  float saved = time_.deltaTime;
+  time_.inFixedStep = true;
+  time_.deltaTime = time_.fixedDeltaTime;
+  runPendingStarts();
+  runHook(kListFixed, &Behaviour::FixedUpdate);
+  for (auto& m : modules_) m->fixedStep(time_.fixedDeltaTime);
+  time_.fixedTime += time_.fixedDeltaTime;
+  ++time_.fixedStepCount;
+  time_.inFixedStep = false;
+  time_.deltaTime = saved;
+}
+
+void Engine::runPendingStarts() {
+  // Index loop: a Start may add components, which join this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+  std::erase_if(pendingStart_, [](Behaviour* b) { return !b || b->started_; });
+}
+
+void Engine::runHook(int list, void (Behaviour::*fn)()) {
+  auto& l = hookLists_[list];
+  for (size_t i = 0; i < l.size(); ++i) {
+    Behaviour* b = l[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) (b->*fn)();
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::createObject(const std::string& name) {
+  auto go = std::unique_ptr<GameObject>(new GameObject(*this, name));
+  go->scene_ = activeScene_.handle;
+  GameObject* raw = go.get();
+  objects_.push_back(std::move(go));
+  return raw;
+}
+
+void Engine::registerComponent(Component* c) {
+  if (!c->isBehaviour()) return;
+  auto* b = static_cast<Behaviour*>(c);
+  unsigned mask = b->hookMask();
+  for (int i = 0; i < 5; ++i)
+    if (mask & (1u << i)) hookLists_[i].push_back(b);
+  pendingStart_.push_back(b);
+  if (building_ > 0)
+    pendingAwake_.push_back(b);
+  else if (b->gameObject()->activeInHierarchy())
+    awake(b);
+}
+
+void Engine::unregisterComponent(Component* c) {
+  if (!c->isBehaviour()) return;
+  auto* b = static_cast<Behaviour*>(c);
+  for (auto& l : hookLists_)
+    for (auto& p : l)
+      if (p == b) p = nullptr;
+  for (auto& p : pendingStart_)
+    if (p == b) p = nullptr;
+  for (auto& p : pendingAwake_)
+    if (p == b) p = nullptr;
+  hooksDirty_ = true;
+}
+
+void Engine::awake(Behaviour* b) {
+  if (b->awoken_) return;
+  b->awoken_ = true;
+  b->Awake();
+  if (b->alive() && b->isActiveAndEnabled() && !b->enabledCalled_) {
+    b->enabledCalled_ = true;
+    b->OnEnable();
+  }
+}
+
+void Engine::endBuild() {
+  if (--building_ > 0) return;
+  // Index loop: an Awake may add further components.
+  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Behaviour* b = pendingAwake_[i];
+    if (b && b->gameObject()->activeInHierarchy()) awake(b);
+  }
+  pendingAwake_.clear();
+}
+
+void Engine::onActivated(GameObject* go) {
+  for (auto& c : go->components_) {
+    if (!c->isBehaviour()) continue;
+    auto* b = static_cast<Behaviour*>(c.get());
+    if (!b->awoken_) {
+      if (building_ == 0) awake(b);
+    } else if (b->enabled_ && !b->enabledCalled_) {
+      b->enabledCalled_ = true;
+      b->OnEnable();
+    }
+  }
+}
+
+void Engine::onDeactivated(GameObject* go) {
+  for (auto& c : go->components_) {
+    if (!c->isBehaviour()) continue;
+    auto* b = static_cast<Behaviour*>(c.get());
+    if (b->enabledCalled_) {
+      b->enabledCalled_ = false;
+      b->OnDisable();
+    }
+  }
+}
+
+void Engine::onEnabledChanged(Behaviour* b) {
+  if (!b->awoken_) return;
+  bool on = b->isActiveAndEnabled();
+  if (on && !b->enabledCalled_) {
+    b->enabledCalled_ = true;
+    b->OnEnable();
+  } else if (!on && b->enabledCalled_) {
+    b->enabledCalled_ = false;
+    b->OnDisable();
+  }
+}
+
+void Engine::destroy(Object* o, float delay) {
+  if (!o) return;
+  if (delay > 0.f)
+    timedDestroy_.push_back({RefBase(o), time_.time + delay});
+  else
+    destroyQueue_.emplace_back(o);
+}
+
+void Engine::destroyImmediate(Object* o) {
+  if (!o || !o->alive()) return;
+  std::vector<GameObject*> gos;
+  std::vector<Component*> comps;
+  if (auto* go = dynamic_cast<GameObject*>(o))
+    collectDestroy(go, gos);
+  else if (auto* c = dynamic_cast<Component*>(o); c && c != c->gameObject()->transform())
+    comps.push_back(c);
+  finishDestroy(gos, comps);
+}
+
+void Engine::collectDestroy(GameObject* go, std::vector<GameObject*>& out) {
+  if (go->destroying_) return;
+  go->destroying_ = true;
+  for (Transform* c : go->transform()->children()) collectDestroy(c->gameObject(), out);
+  out.push_back(go);
+}
+
+void Engine::flushDestroyed() {
+  // OnDestroy may destroy more; keep going until the queue stays empty.
+  while (!destroyQueue_.empty()) {
+    std::vector<RefBase> queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    std::vector<GameObject*> gos;
+    std::vector<Component*> comps;
+    for (auto& r : queue) {
+      Object* o = r.object();
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        collectDestroy(go, gos);
+      else if (auto* c = dynamic_cast<Component*>(o); c && c != c->gameObject()->transform() &&
+                                                      !c->gameObject()->destroying_)
+        comps.push_back(c);
+    }
+    finishDestroy(gos, comps);
+  }
+  if (hooksDirty_) {
+    for (auto& l : hookLists_) std::erase(l, nullptr);
+    hooksDirty_ = false;
+  }
+}
+
+void Engine::finishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps) {
+  std::vector<RefBase> compRefs(comps.begin(), comps.end());
+  auto goodbye = [](Behaviour* b) {
+    if (b->enabledCalled_) {
+      b->enabledCalled_ = false;
+      b->OnDisable();
+    }
+    if (b->awoken_) b->OnDestroy();
+  };
+  for (auto& r : compRefs)
+    if (auto* c = static_cast<Component*>(r.object()); c && c->isBehaviour()) goodbye(static_cast<Behaviour*>(c));
+  for (GameObject* go : gos)
+    for (size_t i = 0; i < go->components_.size(); ++i)
+      if (go->components_[i]->isBehaviour()) goodbye(static_cast<Behaviour*>(go->components_[i].get()));
+
+  for (auto& r : compRefs) {
+    auto* c = static_cast<Component*>(r.object());
+    if (!c) continue;
+    unregisterComponent(c);
+    c->markDead();
+    c->gameObject()->destroyComponent(c);
+  }
+  if (gos.empty()) return;
+  for (GameObject* go : gos) {
+    Transform* t = go->transform();
+    if (t->parent() && !t->parent()->gameObject()->destroying_) {
+      auto& sib = t->parent()->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+      t->parent_ = nullptr;
+    }
+    for (auto& c : go->components_) {
+      unregisterComponent(c.get());
+      c->markDead();
+    }
+    go->markDead();
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroying_; });
+}
+
+void Engine::dontDestroyOnLoad(GameObject* go) {
+  if (go) go->transform()->root()->gameObject()->dontDestroy_ = true;
+}
+
+void Engine::makeTemplate(GameObject* root) {
+  root->template_ = true;
+  Transform* p = root->transform()->parent();
+  root->refreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+GameObject* Engine::find(const std::string& path) const {
+  std::string p = path;
+  if (!p.empty() && p[0] == '/') p = p.substr(1);
+  size_t slash = p.find('/');
+  std::string first = p.substr(0, slash);
+  for (auto& go : objects_) {
+    if (go->destroying_ || go->template_ || !go->activeInHierarchy()) continue;
+    if (slash == std::string::npos) {
+      if (go->name_ == first && (path[0] != '/' || !go->transform()->parent())) return go.get();
+    } else if (go->name_ == first && !go->transform()->parent()) {
+      Transform* t = go->transform()->Find(p.substr(slash + 1));
+      if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- instantiation
+
+GameObject* Engine::cloneTree(GameObject* src, Transform* parent, std::vector<std::pair<Object*, Object*>>& map,
+                              std::vector<Component*>& created) {
+  GameObject* go = createObject(src->name_);
+  go->tag_ = src->tag_;
+  go->layer_ = src->layer_;
+  go->activeSelf_ = src->activeSelf_;
+  if (typeid(*src->transform_) != typeid(Transform)) go->addComponent(src->transform_->makeEmpty());
+  copyFields(src->transform_, go->transform_);
+  map.emplace_back(src, go);
+  map.emplace_back(src->transform_, go->transform_);
+  if (parent) {
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(go->transform_);
+  }
+  for (size_t i = 1; i < src->components_.size(); ++i) {
+    Component* sc = src->components_[i].get();
+    if (!sc->alive()) continue;
+    auto c = sc->makeEmpty();
+    Component* nc = c.get();
+    if (sc->isBehaviour()) static_cast<Behaviour*>(nc)->enabled_ = static_cast<Behaviour*>(sc)->enabled_;
+    copyFields(sc, nc);
+    go->addComponent(std::move(c));
+    map.emplace_back(sc, nc);
+    created.push_back(nc);
+  }
+  for (Transform* ch : src->transform_->children()) cloneTree(ch->gameObject(), go->transform_, map, created);
+  return go;
+}
+
+GameObject* Engine::instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
+  if (!original || !original->alive()) {
+    Debug::LogError("The object you want to instantiate is null.");
+    return nullptr;
+  }
+  beginBuild();
+  std::vector<std::pair<Object*, Object*>> pairs;
+  std::vector<Component*> created;
+  GameObject* root = cloneTree(original, nullptr, pairs, created);
+  root->name_ = original->name_ + "(Clone)";
+  std::unordered_map<Object*, Object*> map(pairs.begin(), pairs.end());
+  // References into the copied hierarchy now point at the copies; the rest stay.
+  for (Component* c : created) {
+    FieldCollector fc;
+    c->visit(fc);
+    for (auto& f : fc.fields)
+      if (f.forEachRef)
+        f.forEachRef(f.ptr, [&](RefBase& r) {
+          auto it = map.find(r.rawObject());
+          if (it != map.end()) r.rebind(it->second);
+        });
+  }
+  std::function<void(GameObject*, bool)> settle = [&](GameObject* g, bool parentActive) {
+    g->activeInHierarchy_ = g->activeSelf_ && parentActive;
+    for (Transform* ch : g->transform_->children()) settle(ch->gameObject(), g->activeInHierarchy_);
+  };
+  settle(root, true);
+  if (parent) {
+    root->transform_->SetParent(parent, worldPositionStays);
+    settle(root, parent->gameObject()->activeInHierarchy());
+  }
+  endBuild();
+  return root;
+}
+
+GameObject* Engine::instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+  if (!original) return instantiate(original, parent);
+  beginBuild();
+  GameObject* go = instantiate(original, parent, false);
+  if (go) go->transform()->SetPositionAndRotation(position, rotation);
+  endBuild();
+  return go;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::loadScene(const std::string& name) {
+  pendingScene_ = name;
+  pendingSceneDelay_ = 0;
+  pendingOp_ = std::make_shared<AsyncOperation>();
+}
+
+std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(const std::string& name) {
+  pendingScene_ = name;
+  pendingSceneDelay_ = 1;
+  pendingOp_ = std::make_shared<AsyncOperation>();
+  return pendingOp_;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+  if (!scenes_.has(name)) {
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+    return false;
+  }
+  pendingScene_ = name;
+  switchScene();
+  return true;
+}
+
+void Engine::switchScene() {
+  std::string name = pendingScene_;
+  auto op = pendingOp_;
+  pendingScene_.clear();
+  pendingOp_.reset();
+  const SceneRegistry::Builder* builder = scenes_.find(name);
+  if (!builder) {
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+    return;
+  }
+  for (auto& go : objects_)
+    if (!go->transform()->parent() && !go->persistent()) destroyQueue_.emplace_back(go.get());
+  flushDestroyed();
+  activeScene_ = {name, nextSceneHandle_++};
+  beginBuild();
+  (*builder)(*this);
+  endBuild();
+  if (op) {
+    op->progress = 1.f;
+    op->isDone = true;
+  }
+}
+
+}  // namespace hr

@@ -1,0 +1,195 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace hr {
+
+struct EngineConfig {
+  float fixedDeltaTime = 0.02f;
+  int width = 540;
+  int height = 960;
+  uint64_t seed = 1;
+  std::string prefsPath;  // empty: no file (in-memory store)
+};
+
+// A subsystem plugged into the frame loop (physics, rendering, audio, tweens).
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  // Inside a fixed step, after every FixedUpdate: advance the simulation, then hand out events.
+  virtual void fixedStep(float dt) { (void)dt; }
+  // After Update: routines that run across frames (tweens, shakes).
+  virtual void afterUpdate(float dt) { (void)dt; }
+  // After destruction at the end of the frame.
+  virtual void render() {}
+};
+
+// Owns the scene objects, the clock, input, prefs, resources and modules, and runs frames.
+// One engine is "current" at a time; the static facades (Time, Input, Random...) read it.
+class Engine {
+ public:
+  explicit Engine(EngineConfig cfg = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // One frame, in the contract order:
+  //   input
+  //   -> as many fixed steps as the scaled time asks for, each:
+  //        Start of components not yet started, every FixedUpdate, module fixed steps
+  //        (physics step, then trigger enter/exit)
+  //   -> Start of components not yet started -> Update -> module afterUpdate (tweens)
+  //   -> LateUpdate -> destruction and scene switches -> prefs flush -> render
+  void frame(double realDt);
+  // One fixed step outside the frame loop (tests).
+  void fixedStep();
+
+  // --- objects ---
+  GameObject* createObject(const std::string& name);
+  // Deferred to the end of the frame (or after `delay` seconds of game time).
+  void destroy(Object* o, float delay = 0.f);
+  void destroyImmediate(Object* o);
+  GameObject* instantiate(GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+  GameObject* instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+  void dontDestroyOnLoad(GameObject* go);
+  // Turns a hierarchy into a template: inactive, never updated or found, kept across loads.
+  void makeTemplate(GameObject* root);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  template <class T>
+  T* findObjectOfType() const {
+    for (auto& go : objects_)
+      if (go->activeInHierarchy() && !go->template_ && !go->destroying_)
+        if (T* c = go->GetComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto& go : objects_)
+      if (go->activeInHierarchy() && !go->template_ && !go->destroying_)
+        for (T* c : go->GetComponents<T>()) out.push_back(c);
+    return out;
+  }
+  GameObject* find(const std::string& nameOrPath) const;
+
+  // While building a scene, Awake is held back until the whole scene exists.
+  void beginBuild() { ++building_; }
+  void endBuild();
+
+  // --- scenes ---
+  SceneRegistry& scenes() { return scenes_; }
+  void loadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+  // Loads now (tools, tests, start-up): destroys the old scene and builds the new one.
+  bool loadSceneNow(const std::string& name);
+  const Scene& activeScene() const { return activeScene_; }
+
+  // --- services ---
+  TimeState& time() { return time_; }
+  InputState& input() { return input_; }
+  PrefsStore& prefs() { return prefs_; }
+  ResourceStore& resources() { return resources_; }
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+  void setScreenSize(int w, int h) { width_ = w; height_ = h; }
+  long physicsSteps() const { return time_.fixedStepCount; }
+
+  template <class M>
+  M* module() const {
+    for (auto& m : modules_)
+      if (auto* p = dynamic_cast<M*>(m.get())) return p;
+    return nullptr;
+  }
+  template <class M, class... Args>
+  M* addModule(Args&&... args) {
+    auto m = std::make_unique<M>(std::forward<Args>(args)...);
+    M* raw = m.get();
+    modules_.push_back(std::move(m));
+    return raw;
+  }
+
+  // Behaviours that override a hook, in creation order (null where removed).
+  const std::vector<Behaviour*>& triggerReceivers() const { return hookLists_[3]; }
+  const std::vector<Behaviour*>& imageSteps() const { return hookLists_[4]; }
+
+  // Called by GameObject.
+  void registerComponent(Component* c);
+  void unregisterComponent(Component* c);
+  void onActivated(GameObject* go);
+  void onDeactivated(GameObject* go);
+  void onEnabledChanged(Behaviour* b);
+  bool building() const { return building_ > 0; }
+
+ private:
+  void runPendingStarts();
+  void runHook(int list, void (Behaviour::*fn)());
+  void flushDestroyed();
+  void awake(Behaviour* b);
+  void collectDestroy(GameObject* go, std::vector<GameObject*>& out);
+  void finishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps);
+  void switchScene();
+  GameObject* cloneTree(GameObject* src, Transform* parent, std::vector<std::pair<Object*, Object*>>& map,
+                        std::vector<Component*>& created);
+
+  TimeState time_;
+  InputState input_;
+  PrefsStore prefs_;
+  ResourceStore resources_;
+  SceneRegistry scenes_;
+  Scene activeScene_;
+  int width_, height_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> hookLists_[5];
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> pendingAwake_;
+  std::vector<RefBase> destroyQueue_;
+  struct Timed {
+    RefBase ref;
+    double at;
+  };
+  std::vector<Timed> timedDestroy_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  int building_ = 0;
+  bool hooksDirty_ = false;
+  std::string pendingScene_;
+  int pendingSceneDelay_ = 0;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+  int nextSceneHandle_ = 1;
+  Engine* previous_ = nullptr;
+};
+
+// The common engine's static object operations, on the current engine.
+inline void Destroy(Object* o, float delay = 0.f) { Engine::current().destroy(o, delay); }
+inline void DestroyImmediate(Object* o) { Engine::current().destroyImmediate(o); }
+inline GameObject* Instantiate(GameObject* original, Transform* parent = nullptr) {
+  return Engine::current().instantiate(original, parent);
+}
+inline GameObject* Instantiate(GameObject* original, Vector3 p, Quaternion r, Transform* parent = nullptr) {
+  return Engine::current().instantiate(original, p, r, parent);
+}
+inline void DontDestroyOnLoad(GameObject* go) { Engine::current().dontDestroyOnLoad(go); }
+template <class T>
+T* FindObjectOfType() {
+  return Engine::current().findObjectOfType<T>();
+}
+
+template <class T>
+std::shared_ptr<T> Resources::Load(const std::string& name) {
+  return Engine::current().resources().load<T>(name);
+}
+
+}  // namespace hr

@@ -1,0 +1,119 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace hr {
+
+GameObject::GameObject(Engine& e, std::string name) : engine_(&e), name_(std::move(name)) {
+  auto t = std::make_unique<Transform>();
+  transform_ = t.get();
+  t->gameObject_ = this;
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+  // Last added first, so components may still reach the transform while they go.
+  while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(const std::string& name) { return Engine::current().createObject(name); }
+
+GameObject* GameObject::Find(const std::string& nameOrPath) { return Engine::current().find(nameOrPath); }
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+  for (auto& go : Engine::current().objects())
+    if (go->activeInHierarchy() && !go->template_ && !go->destroying_ && go->tag_ == tag) return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+  std::vector<GameObject*> out;
+  for (auto& go : Engine::current().objects())
+    if (go->activeInHierarchy() && !go->template_ && !go->destroying_ && go->tag_ == tag) out.push_back(go.get());
+  return out;
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  if (auto* t = dynamic_cast<Transform*>(raw)) {
+    // A transform subtype (a rect transform) takes the old one's place and links.
+    Transform* old = transform_;
+    t->localPosition_ = old->localPosition_;
+    t->localRotation_ = old->localRotation_;
+    t->localScale_ = old->localScale_;
+    t->parent_ = old->parent_;
+    t->children_ = old->children_;
+    if (t->parent_)
+      for (auto& ch : t->parent_->children_)
+        if (ch == old) ch = t;
+    for (Transform* ch : t->children_) ch->parent_ = t;
+    old->parent_ = nullptr;
+    old->children_.clear();
+    components_[0] = std::move(c);
+    transform_ = t;
+    return raw;
+  }
+  components_.push_back(std::move(c));
+  engine_->registerComponent(raw);
+  return raw;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Transform* p = transform_->parent();
+  refreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+  bool now = activeSelf_ && parentActive && !template_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    if (now)
+      engine_->onActivated(this);
+    else
+      engine_->onDeactivated(this);
+  }
+  for (Transform* c : transform_->children()) c->gameObject()->refreshActive(activeInHierarchy_);
+}
+
+bool GameObject::persistent() const {
+  for (Transform* t = transform_; t; t = t->parent())
+    if (t->gameObject()->dontDestroy_) return true;
+  return false;
+}
+
+bool GameObject::deliverMessage(const std::string& method, const std::any& value) const {
+  bool handled = false;
+  // Copy: a receiver may add components.
+  std::vector<Component*> comps;
+  for (auto& c : components_) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (c->alive() && c->OnMessage(method, value)) handled = true;
+  return handled;
+}
+
+void GameObject::SendMessage(const std::string& method, const std::any& value) const {
+  if (!activeInHierarchy_) return;
+  if (!deliverMessage(method, value))
+    Debug::LogError("SendMessage " + method + " has no receiver! (on \"" + name_ + "\")");
+}
+
+void GameObject::SendMessageUpwards(const std::string& method, const std::any& value) const {
+  for (Transform* t = transform_; t; t = t->parent()) {
+    GameObject* go = t->gameObject();
+    if (go->activeInHierarchy_) go->deliverMessage(method, value);
+  }
+}
+
+void GameObject::destroyComponent(Component* c) {
+  for (auto it = components_.begin(); it != components_.end(); ++it)
+    if (it->get() == c) {
+      components_.erase(it);
+      return;
+    }
+}
+
+}  // namespace hr

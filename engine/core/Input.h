@@ -1,0 +1,78 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace hr {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// A raw pointer event from a backend. Touch events carry a finger id; mouse events use
+// button 0..2. Coordinates are pixels from the bottom-left.
+struct PointerEvent {
+  enum Kind { Down, Move, Up } kind = Down;
+  bool touch = false;
+  int id = 0;  // finger id or mouse button
+  Vector2 position;
+};
+
+// Where pointer events come from: SDL, a script, the autopilot, or a test.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Called once at the start of each frame with the game time of that frame.
+  virtual void poll(double gameTime, std::vector<PointerEvent>& out) = 0;
+};
+
+// Per-frame pointer state, as the game sees it.
+class InputState {
+ public:
+  void addSource(std::shared_ptr<InputSource> s) { sources_.push_back(std::move(s)); }
+  void clearSources() { sources_.clear(); }
+  // Queues an event for the next frame (tests and backends call this directly too).
+  void push(const PointerEvent& e) { queue_.push_back(e); }
+  // Starts a frame: polls sources and applies queued events. An event that would undo a
+  // change of the same pointer already made this frame waits for the next frame, so a
+  // press is always seen as down, then held, then up.
+  void beginFrame(double gameTime);
+
+  bool GetMouseButtonDown(int b) const { return valid(b) && down_[b]; }
+  bool GetMouseButton(int b) const { return valid(b) && held_[b]; }
+  bool GetMouseButtonUp(int b) const { return valid(b) && up_[b]; }
+  Vector3 mousePosition() const { return {mouse_.x, mouse_.y, 0}; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  Touch GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool anyPointerHeld() const;
+
+ private:
+  static bool valid(int b) { return b >= 0 && b < 3; }
+  bool apply(const PointerEvent& e, std::vector<int>& changedTouches, bool (&changedButtons)[3]);
+  std::vector<std::shared_ptr<InputSource>> sources_;
+  std::deque<PointerEvent> queue_;
+  bool down_[3] = {}, held_[3] = {}, up_[3] = {};
+  Vector2 mouse_;
+  std::vector<Touch> touches_;
+  int primaryFinger_ = -1;  // the touch that drives mouse button 0
+};
+
+// The common engine's static spelling of the current engine's input.
+namespace Input {
+bool GetMouseButtonDown(int b);
+bool GetMouseButton(int b);
+bool GetMouseButtonUp(int b);
+Vector3 mousePosition();
+int touchCount();
+Touch GetTouch(int i);
+}  // namespace Input
+
+}  // namespace hr

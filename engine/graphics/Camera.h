@@ -1,0 +1,69 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+
+namespace hr {
+
+// A view into the scene. Pure data plus projection maths, so it works headless.
+class Camera : public Component {
+  HR_COMPONENT(Camera)
+ public:
+  bool enabled = true;
+  float fieldOfView = 60.f;  // vertical, degrees
+  bool orthographic = false;
+  float orthographicSize = 5.f;
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.f;
+  float depth = 0.f;
+  Color backgroundColor = Color::Hex(0x7fb8e8);
+  bool clearSkybox = true;  // draw the sky gradient instead of the background colour
+
+  // First enabled camera on an active object tagged "MainCamera".
+  static Camera* main();
+
+  float aspect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  Matrix4x4 projectionMatrix() const;
+  Matrix4x4 worldToCameraMatrix() const;
+  // Screen pixels (origin bottom-left); z of the result is the distance along the view.
+  Vector3 WorldToScreenPoint(Vector3 p) const;
+  Vector3 ScreenToWorldPoint(Vector3 p) const;
+  Vector3 WorldToViewportPoint(Vector3 p) const;
+  Vector3 ViewportToWorldPoint(Vector3 p) const;
+  Ray ScreenPointToRay(Vector3 p) const;
+
+  void visit(FieldVisitor& v) override;
+};
+
+// The scene's sun: one directional light, with ambient light, fog and sky colours.
+class Light : public Component {
+  HR_COMPONENT(Light)
+ public:
+  bool enabled = true;
+  Color color = Color(1, 0.97f, 0.9f);
+  float intensity = 1.f;
+  void visit(FieldVisitor& v) override {
+    v("enabled", enabled);
+    v("color", color);
+    v("intensity", intensity);
+  }
+};
+
+// Scene-wide look: ambient, fog and sky gradient. One per scene; the renderer uses the first.
+class RenderSettings : public Component {
+  HR_COMPONENT(RenderSettings)
+ public:
+  Color ambient = Color(0.45f, 0.5f, 0.6f);
+  bool fog = true;
+  Color fogColor = Color::Hex(0xcfe3f5);
+  float fogStart = 60.f;
+  float fogEnd = 260.f;
+  Color skyTop = Color::Hex(0x4a90d9);
+  Color skyHorizon = Color::Hex(0xd8ecfb);
+  void visit(FieldVisitor& v) override;
+};
+
+}  // namespace hr

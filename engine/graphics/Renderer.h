@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+
+namespace hr {
+
+// Something drawn. Holds its data headless too, so bounds and materials work in tests.
+class Renderer : public Component {
+ public:
+  bool enabled = true;
+  bool castShadows = true;  // a soft blob under the object
+  std::vector<std::shared_ptr<Material>> materials;
+
+  // First material; the common engine's `material` makes it unique to this renderer.
+  std::shared_ptr<Material> material();
+  std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
+  void set_sharedMaterial(std::shared_ptr<Material> m);
+  // World-space axis-aligned bounds.
+  virtual Bounds bounds() const = 0;
+  bool isVisible() const { return enabled; }
+  void visit(FieldVisitor& v) override;
+
+ private:
+  bool ownsMaterial_ = false;
+};
+
+// The mesh a MeshRenderer on the same object draws.
+class MeshFilter : public Component {
+  HR_COMPONENT(MeshFilter)
+ public:
+  std::shared_ptr<Mesh> mesh;
+  void visit(FieldVisitor& v) override { v("mesh", mesh); }
+};
+
+class MeshRenderer : public Renderer {
+  HR_COMPONENT(MeshRenderer)
+ public:
+  Bounds bounds() const override;
+};
+
+// A camera-facing or flat textured quad.
+class SpriteRenderer : public Renderer {
+  HR_COMPONENT(SpriteRenderer)
+ public:
+  std::shared_ptr<Texture> sprite;
+  Color color = Color::white();
+  Vector2 size{1, 1};
+  bool billboard = false;  // always faces the camera
+  Bounds bounds() const override;
+  void visit(FieldVisitor& v) override;
+};
+
+}  // namespace hr
