@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+// A behaviour that writes every hook it receives into a shared journal.
+class Recorder : public hr::Behaviour {
+  HR_COMPONENT(Recorder)
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string label = "r";
+  hr::Ref<hr::GameObject> target;
+  hr::Ref<Recorder> peer;
+
+  void Awake() override { note("Awake"); }
+  void OnEnable() override { note("OnEnable"); }
+  void Start() override { note("Start"); }
+  void Update() override { note("Update"); }
+  void FixedUpdate() override { note("FixedUpdate"); }
+  void LateUpdate() override { note("LateUpdate"); }
+  void OnDisable() override { note("OnDisable"); }
+  void OnDestroy() override { note("OnDestroy"); }
+  bool OnMessage(const std::string& m, const std::any& v) override {
+    if (m != "Ping") return false;
+    note("Ping" + (v.has_value() ? std::to_string(std::any_cast<int>(v)) : std::string()));
+    return true;
+  }
+  void visit(hr::FieldVisitor& v) override {
+    v("journal", journal);
+    v("label", label);
+    v("target", target);
+    v("peer", peer);
+  }
+
+ private:
+  void note(const std::string& hook) {
+    if (journal) journal->push_back(label + "." + hook);
+  }
+};
