@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+namespace hr {
+
+class Button;
+
+// The interface's part of the frame loop: engine.addModule<UiModule>(engine).
+//
+// After Update it brings every canvas's layout up to date (so LateUpdate reads current
+// rects). At the end of the frame (after LateUpdate and destruction, before drawing) it turns
+// the primary pointer (mouse button 0, or the first touch) into button states and clicks:
+// a press goes to the button that owns the frontmost element under the pointer; releasing
+// over that same button, while it is still interactable, clicks it. It then moves the
+// buttons' colour tints. Drawing is CollectUi (UiRenderer.h), called by the renderer.
+class UiModule : public EngineModule {
+ public:
+  explicit UiModule(Engine& engine) : engine_(engine) {}
+
+  void afterUpdate(float dt) override;
+  void render() override;
+
+  Button* pressedButton() const { return pressed_.get(); }
+  Button* hoveredButton() const { return hovered_.get(); }
+
+ private:
+  Button* buttonUnder(Vector2 screenPoint) const;
+  Engine& engine_;
+  Ref<Button> pressed_;
+  Ref<Button> hovered_;
+};
+
+}  // namespace hr
