@@ -8,9 +8,10 @@ namespace Time {
 float deltaTime() { return Engine::current().time().deltaTime; }
 float unscaledDeltaTime() { return Engine::current().time().unscaledDeltaTime; }
 float fixedDeltaTime() { return Engine::current().time().fixedDeltaTime; }
+// Real time between two fixed steps: at time scale k the steps come 1/k times as far apart.
 float fixedUnscaledDeltaTime() {
   auto& t = Engine::current().time();
-  return t.fixedDeltaTime;
+  return t.timeScale > 0.f ? t.fixedDeltaTime / t.timeScale : t.fixedDeltaTime;
 }
 void set_fixedDeltaTime(float dt) {
   if (dt > 0.f) Engine::current().time().fixedDeltaTime = dt;
