@@ -78,7 +78,7 @@ void Engine::frame(double realDt) {
 
   runPendingStarts();
   runHook(kListUpdate, &Behaviour::Update);
-  for (auto& m : modules_) m->afterUpdate(time_.deltaTime);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->afterUpdate(time_.deltaTime);
   runHook(kListLate, &Behaviour::LateUpdate);
 
   for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
@@ -101,7 +101,7 @@ void Engine::frame(double realDt) {
   }
 
   if (prefs_.dirty() && !prefs_.path().empty()) prefs_.Save();
-  for (auto& m : modules_) m->render();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
   ++time_.frameCount;
 }
 
@@ -111,7 +111,8 @@ void Engine::fixedStep() {
   time_.deltaTime = time_.fixedDeltaTime;
   runPendingStarts();
   runHook(kListFixed, &Behaviour::FixedUpdate);
-  for (auto& m : modules_) m->fixedStep(time_.fixedDeltaTime);
+  // By index: a module may be added from inside another's step (a trigger starting a tween).
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->fixedStep(time_.fixedDeltaTime);
   time_.fixedTime += time_.fixedDeltaTime;
   ++time_.fixedStepCount;
   time_.inFixedStep = false;
