@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+namespace hr {
+
+class CharacterController;
+class Collider;
+class Rigidbody;
+
+// The engine's physics: a Bullet collision world stepped once per fixed step. Colliders
+// and bodies create it on demand in their engine, so scenes and tests need no set-up.
+//
+// Each step: sync moved transforms into the world, step it once with the fixed dt, write
+// dynamic bodies back to their transforms, then find the trigger pairs that really
+// overlap and hand out enter/exit after the step, never during it.
+class PhysicsWorld : public EngineModule {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The engine's world, created when absent.
+  static PhysicsWorld& of(Engine& e);
+  static PhysicsWorld& current() { return of(Engine::current()); }
+
+  void fixedStep(float dt) override;
+
+  Vector3 gravity() const { return gravity_; }
+  void set_gravity(Vector3 g);
+  bool queriesHitTriggers = true;
+
+  bool raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+               QueryTriggerInteraction q) const;
+  std::vector<RaycastHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                     QueryTriggerInteraction q) const;
+  std::vector<Collider*> overlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction q) const;
+
+  size_t colliderCount() const;
+  size_t bodyCount() const;
+  // Trigger pairs overlapping after the last step.
+  size_t triggerPairCount() const;
+
+  // --- for colliders, bodies and controllers ---
+  void addCollider(Collider* c);
+  void removeCollider(Collider* c);
+  void rebuildCollider(Collider* c);
+  void addBody(Rigidbody* b);
+  void removeBody(Rigidbody* b);
+  void rebuildBody(Rigidbody* b);
+  // After a controller moved itself: its collision object follows at once.
+  void controllerMoved(CharacterController* cc);
+  // Sweeps the controller's capsule from `from` to `to` (world positions of the
+  // transform); false when nothing solid is in the way.
+  struct SweepHit {
+    float fraction;
+    Vector3 normal;
+    Vector3 point;
+  };
+  bool sweepController(const CharacterController* cc, Vector3 from, Vector3 to, SweepHit& out) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Vector3 gravity_{0.f, -9.81f, 0.f};
+};
+
+}  // namespace hr
