@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
 
 namespace hr {
 
@@ -21,6 +22,8 @@ class TweenModule : public EngineModule {
   void afterUpdate(float dt) override;
 
   void add(std::shared_ptr<TweenState> s);
+  // A handle to a state (the library's own factories use it).
+  static Tween wrap(std::shared_ptr<TweenState> s) { return Tween(std::move(s)); }
   // Stops driving a tween on its own (it now belongs to a sequence).
   void adopt(const TweenState* s);
   int killTarget(const Object* target, bool complete);
