@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hr {
 
@@ -24,6 +25,12 @@ class SceneRegistry {
   const Builder* find(const std::string& name) const {
     auto it = builders_.find(name);
     return it == builders_.end() ? nullptr : &it->second;
+  }
+  // Registered names in order (error messages list them).
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (auto& [name, b] : builders_) out.push_back(name);
+    return out;
   }
 
  private:
