@@ -4,8 +4,10 @@ namespace Korvane::Game {
 
 const char* EventKeyName(EventID id) {
   switch (id) {
-    case EventID::OnGameStart: return "OnGameStart";
-    case EventID::OnStopSpawnEnemy: return "OnStopSpawnEnemy";
+    case EventID::OnGameStart:
+      return "OnGameStart";
+    case EventID::OnStopSpawnEnemy:
+      return "OnStopSpawnEnemy";
   }
   return "Unknown";
 }

@@ -10,10 +10,14 @@ void EventSystem::warnDuplicate(const std::string& keyText) {
 
 void EventSystem::ListenerWrap::List::unlink(Node* n) {
   std::shared_ptr<Node> keep = n->prev ? n->prev->next : head;  // the owning link to n
-  if (n->next) n->next->prev = n->prev;
-  else tail = n->prev;
-  if (n->prev) n->prev->next = n->next;
-  else head = n->next;
+  if (n->next)
+    n->next->prev = n->prev;
+  else
+    tail = n->prev;
+  if (n->prev)
+    n->prev->next = n->next;
+  else
+    head = n->next;
   // A removed node points nowhere, so a walk standing on it ends unless it noted its
   // successor before the listener ran.
   n->next.reset();
@@ -29,8 +33,10 @@ bool EventSystem::ListenerWrap::Add(const OnEvent& listener) {
   node->fn = listener;
   node->inList = true;
   node->prev = m_EventList->tail;
-  if (m_EventList->tail) m_EventList->tail->next = node;
-  else m_EventList->head = node;
+  if (m_EventList->tail)
+    m_EventList->tail->next = node;
+  else
+    m_EventList->head = node;
   m_EventList->tail = node.get();
   return true;
 }
@@ -50,8 +56,10 @@ bool EventSystem::ListenerWrap::Fire(int key, const EventParams& param) {
   while (node) {
     std::shared_ptr<Node> s = node->next;
     node->fn(key, param);
-    if (node->inList && node->next) node = node->next;
-    else node = std::move(s);
+    if (node->inList && node->next)
+      node = node->next;
+    else
+      node = std::move(s);
   }
   return true;
 }

@@ -53,9 +53,7 @@ class OnEvent {
     invoke_(receiver_, method_, key, param);
   }
 
-  bool operator==(const OnEvent& o) const {
-    return receiver_ == o.receiver_ && sameType(o) && method_ == o.method_;
-  }
+  bool operator==(const OnEvent& o) const { return receiver_ == o.receiver_ && sameType(o) && method_ == o.method_; }
 
  private:
   using Storage = std::array<unsigned char, 2 * sizeof(void*)>;

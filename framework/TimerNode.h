@@ -17,10 +17,10 @@ struct TimerNode {
         target(std::move(target_)) {}
 
   int id;
-  float delayTime;                  // remaining wait in game seconds
-  std::function<void()> callback;   // once, when the wait is over
-  std::function<void()> onUpdate;   // each frame of the wait
-  hr::Ref<hr::GameObject> target;   // the owner; the call is dropped once it reads empty
+  float delayTime;                 // remaining wait in game seconds
+  std::function<void()> callback;  // once, when the wait is over
+  std::function<void()> onUpdate;  // each frame of the wait
+  hr::Ref<hr::GameObject> target;  // the owner; the call is dropped once it reads empty
 };
 
 }  // namespace Korvane::Game

@@ -54,7 +54,8 @@ std::optional<TouchStateX> TouchX::GetTouchBegan(bool ignoreUI) {
     if (hr::Camera* cam = hr::Camera::main()) {
       const int mask = ~hr::LayerMask::bitOf(hr::LayerMask::NameToLayer("UI"));
       hr::RaycastHit hit;
-      if (hr::Physics::Raycast(cam->ScreenPointToRay(p), hit, RAY_DISTANCE, mask, hr::QueryTriggerInteraction::Collide) &&
+      if (hr::Physics::Raycast(cam->ScreenPointToRay(p), hit, RAY_DISTANCE, mask,
+                               hr::QueryTriggerInteraction::Collide) &&
           hit.transform)
         target = hit.transform->gameObject();
     }

@@ -55,8 +55,10 @@ void Util::DestroyChildrenWithSubString(hr::GameObject* parent, const std::strin
     if (child->gameObject()->name().find(substring) != std::string::npos) doomed.push_back(child->gameObject());
   hr::Engine& engine = parent->engine();
   for (hr::GameObject* go : doomed) {
-    if (immediate) engine.destroyImmediate(go);
-    else engine.destroy(go);
+    if (immediate)
+      engine.destroyImmediate(go);
+    else
+      engine.destroy(go);
   }
 }
 
@@ -81,7 +83,8 @@ bool Util::IsInMainCamera(const hr::Bounds& b) {
   if (!cam) return false;
   if (worldScreenHeight < 0) {
     worldScreenHeight = 2.f * cam->orthographicSize;
-    worldScreenWidth = worldScreenHeight / static_cast<float>(hr::Screen::height()) * static_cast<float>(hr::Screen::width());
+    worldScreenWidth =
+        worldScreenHeight / static_cast<float>(hr::Screen::height()) * static_cast<float>(hr::Screen::width());
     halfHeight = worldScreenHeight * 0.5f;
     halfWidth = worldScreenWidth * 0.5f;
   }
@@ -99,7 +102,7 @@ std::string Util::ToRoman(uint32_t number) {
     uint32_t value;
     const char* symbols;
   } kTable[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-                {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},   {1, "I"}};
+                {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
   uint32_t n = std::min<uint32_t>(number, 3999);
   std::string out;
   for (const auto& row : kTable)

@@ -80,7 +80,7 @@ TEST_F(EventSystemTest, UnregisterWithFreshCallbackAndEmptyKeyStillAnswersTrue) 
   bus->Register(EventID::OnGameStart, a.fn());
   bus->Register(EventID::OnGameStart, b.fn());
   bus->UnRegister(EventID::OnGameStart, OnEvent(&a, &Listener::OnEvt));
-  bus->UnRegister(EventID::OnGameStart, OnEvent(&c, &Listener::OnEvt));   // never registered
+  bus->UnRegister(EventID::OnGameStart, OnEvent(&c, &Listener::OnEvt));       // never registered
   bus->UnRegister(EventID::OnStopSpawnEnemy, OnEvent(&a, &Listener::OnEvt));  // key without listeners
   bus->Send(EventID::OnGameStart);
   EXPECT_EQ(calls, (std::vector<Call>{{"B", 0, 0}}));

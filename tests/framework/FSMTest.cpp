@@ -91,7 +91,8 @@ TEST_F(FSMTest, ReAddingAStateOnlySwapsItsCallbacks) {
   add("A", true);
   add("B");
   fsm.Update();
-  fsm.AddState("B", [this] { log.push_back("B2.enter"); }, nullptr, nullptr, true);
+  fsm.AddState(
+      "B", [this] { log.push_back("B2.enter"); }, nullptr, nullptr, true);
   EXPECT_EQ(fsm.GetNextState(), "");
   log.clear();
   fsm.SetNextState("B");
@@ -103,8 +104,10 @@ TEST_F(FSMTest, ReAddingAStateOnlySwapsItsCallbacks) {
 
 TEST_F(FSMTest, CallbacksMayRequestTheNextState) {
   // Requests from inside enter and update are served by the following Update.
-  fsm.AddState("A", [this] { fsm.SetNextState("B"); }, nullptr, nullptr, true);
-  fsm.AddState("B", nullptr, [this] { fsm.SetNextState("A"); }, nullptr);
+  fsm.AddState(
+      "A", [this] { fsm.SetNextState("B"); }, nullptr, nullptr, true);
+  fsm.AddState(
+      "B", nullptr, [this] { fsm.SetNextState("A"); }, nullptr);
   fsm.Update();
   EXPECT_EQ(fsm.GetCurrState(), "A");
   EXPECT_EQ(fsm.GetNextState(), "B");

@@ -38,7 +38,8 @@ TEST_F(TimerTest, CreatedOnFirstAccessAsPersistentObject) {
 
 TEST_F(TimerTest, FiresOnceWhenSummedFrameTimeReachesTheDelay) {
   int fired = 0;
-  timer->DelayCall(1.f, [&] { ++fired; }, owner);
+  timer->DelayCall(
+      1.f, [&] { ++fired; }, owner);
   frames(3);
   EXPECT_EQ(fired, 0);
   frames(1);
@@ -51,14 +52,16 @@ TEST_F(TimerTest, FiresOnceWhenSummedFrameTimeReachesTheDelay) {
 TEST_F(TimerTest, ZeroOrNegativeDelayFiresAtFirstStep) {
   for (float delay : {0.f, -2.f}) {
     int fired = 0;
-    timer->DelayCall(delay, [&] { ++fired; }, owner);
+    timer->DelayCall(
+        delay, [&] { ++fired; }, owner);
     frames(1);
     EXPECT_EQ(fired, 1) << "delay " << delay;
   }
 }
 
 TEST_F(TimerTest, OnUpdateRunsEveryWaitingStepButNotTheFiringOne) {
-  timer->DelayCall(1.f, [&] { log.push_back("call"); }, owner, [&] { log.push_back("update"); });
+  timer->DelayCall(
+      1.f, [&] { log.push_back("call"); }, owner, [&] { log.push_back("update"); });
   frames(6);
   EXPECT_EQ(log, (std::vector<std::string>{"update", "update", "update", "call"}));
 }
@@ -66,8 +69,10 @@ TEST_F(TimerTest, OnUpdateRunsEveryWaitingStepButNotTheFiringOne) {
 TEST_F(TimerTest, OwnerDestroyedMidWaitDropsTheCall) {
   hr::GameObject* other = engine.createObject("Other");
   int fired = 0, updates = 0;
-  timer->DelayCall(1.f, [&] { ++fired; }, owner, [&] { ++updates; });
-  timer->DelayCall(5.f, [] {}, other);
+  timer->DelayCall(
+      1.f, [&] { ++fired; }, owner, [&] { ++updates; });
+  timer->DelayCall(
+      5.f, [] {}, other);
   frames(2);
   EXPECT_EQ(updates, 2);
   hr::Destroy(owner);  // gone at the end of the next frame
@@ -84,7 +89,8 @@ TEST_F(TimerTest, OwnerDestroyedMidWaitDropsTheCall) {
 
 TEST_F(TimerTest, EmptyOwnerNeverRunsAndIsRemovedOneStepLater) {
   int fired = 0;
-  timer->DelayCall(0.f, [&] { ++fired; }, nullptr, [&] { ++fired; });
+  timer->DelayCall(
+      0.f, [&] { ++fired; }, nullptr, [&] { ++fired; });
   frames(1);
   EXPECT_EQ(timer->timerNodeList.size(), 1u);
   EXPECT_EQ(timer->timerNodeListDelList, std::vector<int>{1});
@@ -94,20 +100,30 @@ TEST_F(TimerTest, EmptyOwnerNeverRunsAndIsRemovedOneStepLater) {
 }
 
 TEST_F(TimerTest, IdsAreConsecutiveAndRestartOnceTheListRunsEmpty) {
-  EXPECT_EQ(timer->DelayCall(0.25f, [] {}, owner), 1);
-  EXPECT_EQ(timer->DelayCall(0.25f, [] {}, owner), 2);
+  EXPECT_EQ(timer->DelayCall(
+                0.25f, [] {}, owner),
+            1);
+  EXPECT_EQ(timer->DelayCall(
+                0.25f, [] {}, owner),
+            2);
   frames(1);  // both fire
-  EXPECT_EQ(timer->DelayCall(0.f, [] {}, owner), 3);
+  EXPECT_EQ(timer->DelayCall(
+                0.f, [] {}, owner),
+            3);
   frames(2);  // fires, is removed
   EXPECT_EQ(timer->curId, 4);
   frames(1);  // finds the list empty
-  EXPECT_EQ(timer->DelayCall(1.f, [] {}, owner), 1);
+  EXPECT_EQ(timer->DelayCall(
+                1.f, [] {}, owner),
+            1);
 }
 
 TEST_F(TimerTest, StopCancelsOneCallAndLeavesOthersOnTime) {
   int first = 0, second = 0;
-  int id = timer->DelayCall(0.5f, [&] { ++first; }, owner);
-  timer->DelayCall(0.5f, [&] { ++second; }, owner);
+  int id = timer->DelayCall(
+      0.5f, [&] { ++first; }, owner);
+  timer->DelayCall(
+      0.5f, [&] { ++second; }, owner);
   timer->Stop(id);
   frames(1);
   EXPECT_EQ(second, 0);
@@ -118,17 +134,22 @@ TEST_F(TimerTest, StopCancelsOneCallAndLeavesOthersOnTime) {
 
 TEST_F(TimerTest, StopAllDropsEverythingAndRestartsIds) {
   int fired = 0;
-  timer->DelayCall(0.25f, [&] { ++fired; }, owner);
-  timer->DelayCall(0.5f, [&] { ++fired; }, owner);
+  timer->DelayCall(
+      0.25f, [&] { ++fired; }, owner);
+  timer->DelayCall(
+      0.5f, [&] { ++fired; }, owner);
   timer->StopAll();
-  EXPECT_EQ(timer->DelayCall(0.25f, [] {}, owner), 1);
+  EXPECT_EQ(timer->DelayCall(
+                0.25f, [] {}, owner),
+            1);
   frames(3);
   EXPECT_EQ(fired, 0);
 }
 
 TEST_F(TimerTest, StoppedGameTimeHoldsEveryCall) {
   int fired = 0;
-  timer->DelayCall(0.25f, [&] { ++fired; }, owner);
+  timer->DelayCall(
+      0.25f, [&] { ++fired; }, owner);
   hr::Time::set_timeScale(0.f);
   frames(8);
   EXPECT_EQ(fired, 0);
@@ -142,22 +163,37 @@ TEST_F(TimerTest, StoppedGameTimeHoldsEveryCall) {
 TEST_F(TimerTest, CallbacksMayScheduleAndStopWhileTheStepRuns) {
   // A callback's new call is counted down in the same pass; an onUpdate that grows the list
   // (moving the nodes in memory) still runs on the next frame.
-  timer->DelayCall(0.f, [&] {
-    log.push_back("first");
-    timer->DelayCall(0.f, [&] { log.push_back("chained"); }, owner);
-  }, owner);
-  timer->DelayCall(0.75f, [&] { log.push_back("long"); }, owner, [&] {
-    log.push_back("tick");
-    for (int i = 0; i < 20; ++i) timer->DelayCall(10.f, [] {}, owner);
-  });
+  timer->DelayCall(
+      0.f,
+      [&] {
+        log.push_back("first");
+        timer->DelayCall(
+            0.f, [&] { log.push_back("chained"); }, owner);
+      },
+      owner);
+  timer->DelayCall(
+      0.75f, [&] { log.push_back("long"); }, owner,
+      [&] {
+        log.push_back("tick");
+        for (int i = 0; i < 20; ++i)
+          timer->DelayCall(
+              10.f, [] {}, owner);
+      });
   frames(3);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "tick", "chained", "tick", "long"}));
 
   // StopAll from a callback ends the pass after that node; its id lands in the fresh queue.
   log.clear();
   timer->StopAll();
-  timer->DelayCall(0.f, [&] { log.push_back("a"); timer->StopAll(); }, owner);
-  timer->DelayCall(0.f, [&] { log.push_back("b"); }, owner);
+  timer->DelayCall(
+      0.f,
+      [&] {
+        log.push_back("a");
+        timer->StopAll();
+      },
+      owner);
+  timer->DelayCall(
+      0.f, [&] { log.push_back("b"); }, owner);
   frames(1);
   EXPECT_EQ(log, std::vector<std::string>{"a"});
   EXPECT_TRUE(timer->timerNodeList.empty());
@@ -169,8 +205,10 @@ TEST_F(TimerTest, PendingCallsSurviveSceneLoadButSceneOwnersDrop) {
   engine.dontDestroyOnLoad(keeper);
   engine.scenes().add("Next", [](hr::Engine& e) { e.createObject("Ground"); });
   int sceneFired = 0, keptFired = 0;
-  timer->DelayCall(0.5f, [&] { ++sceneFired; }, owner);
-  timer->DelayCall(0.5f, [&] { ++keptFired; }, keeper);
+  timer->DelayCall(
+      0.5f, [&] { ++sceneFired; }, owner);
+  timer->DelayCall(
+      0.5f, [&] { ++keptFired; }, keeper);
   ASSERT_TRUE(engine.loadSceneNow("Next"));
   EXPECT_EQ(Timer::S(), timer);
   frames(3);
@@ -184,7 +222,8 @@ TEST(TimerRebind, SceneTimerIsBoundAndInitialisedPerBinding) {
   // Not yet bound: the step has nothing to do, and binding drops what was scheduled.
   int fired = 0;
   hr::GameObject* owner = engine.createObject("Owner");
-  placed->DelayCall(0.f, [&] { ++fired; }, owner);
+  placed->DelayCall(
+      0.f, [&] { ++fired; }, owner);
   engine.frame(kFrame);
   EXPECT_EQ(fired, 0);
   EXPECT_EQ(Timer::S(), placed);

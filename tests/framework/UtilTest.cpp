@@ -22,8 +22,8 @@ TEST(UtilToRoman, Table) {
   const struct {
     uint32_t n;
     const char* roman;
-  } cases[] = {{0, ""},     {4, "IV"},         {9, "IX"},         {20, "XX"},         {1994, "MCMXCIV"},
-               {3999, "MMMCMXCIX"}, {4000, "MMMCMXCIX"}, {4294967295u, "MMMCMXCIX"}};
+  } cases[] = {{0, ""},           {4, "IV"},           {9, "IX"},           {20, "XX"},
+               {1994, "MCMXCIV"}, {3999, "MMMCMXCIX"}, {4000, "MMMCMXCIX"}, {4294967295u, "MMMCMXCIX"}};
   for (const auto& c : cases) EXPECT_EQ(Util::ToRoman(c.n), c.roman) << c.n;
 }
 
@@ -157,11 +157,10 @@ TEST(UtilCamera, OrthographicViewTestAndCachedSize) {
     hr::Vector3 center, size;
     bool in;
   } cases[] = {
-      {{100, 0, 0}, {1, 1, 1}, true},
-      {{110, 5, 0}, {0, 0, 0}, true},       // on the corner of the view
-      {{111, 0, 0}, {1, 1, 1}, false},      // just right of it
-      {{100, 0, 0}, {30, 30, 30}, false},   // larger on every side: no corner inside
-      {{91, 6, 50}, {2, 2, 2}, true},       // z plays no part
+      {{100, 0, 0}, {1, 1, 1}, true},     {{110, 5, 0}, {0, 0, 0}, true},  // on the corner of the view
+      {{111, 0, 0}, {1, 1, 1}, false},                                     // just right of it
+      {{100, 0, 0}, {30, 30, 30}, false},                                  // larger on every side: no corner inside
+      {{91, 6, 50}, {2, 2, 2}, true},                                      // z plays no part
   };
   for (const auto& c : cases) EXPECT_EQ(Util::IsInMainCamera(hr::Bounds(c.center, c.size)), c.in) << c.center.x;
   EXPECT_FLOAT_EQ(Util::worldScreenWidth, 20.f);
