@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+
+// The game's procedural look: textures, materials and small meshes made in code.
+namespace Art {
+
+// Lanes and kerbs of the road, along v (one repeat every 8 units).
+std::shared_ptr<hr::Texture> RoadTexture();
+// Chevrons of a speed pad.
+std::shared_ptr<hr::Texture> ArrowTexture(hr::Color base, hr::Color arrow);
+std::shared_ptr<hr::Material> Lit(hr::Color c, std::shared_ptr<hr::Texture> tex = nullptr);
+std::shared_ptr<hr::Material> Unlit(hr::Color c, std::shared_ptr<hr::Texture> tex = nullptr);
+
+// A fir tree about 1 unit tall standing on its origin.
+std::shared_ptr<hr::Mesh> TreeMesh();
+// A cone of radius 0.5 and height 1 on its origin, pointing up.
+std::shared_ptr<hr::Mesh> ConeMesh(int segments = 16);
+// A five-pointed crown ring of radius 0.5 on its origin.
+std::shared_ptr<hr::Mesh> CrownMesh();
+// A coin: a disc of radius 0.5 whose faces look along ±Y.
+std::shared_ptr<hr::Mesh> CoinMesh();
+// A wedge ramp 1 × 1 × 1: flat at the back (z = −0.5), 1 high at the front (z = +0.5).
+std::shared_ptr<hr::Mesh> WedgeMesh();
+// A jagged ring of far mountains around the origin.
+std::shared_ptr<hr::Mesh> MountainRingMesh(float radius, float height, unsigned seed);
+
+}  // namespace Art

@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+// One prop placed along the track by distance from the start (units of road length).
+struct LevelProp {
+  std::string type;    // "speedPad", "jumpTrack", "jumpPad", "flipPad", "snowMount", "coins",
+                       // "weatherZone", "effectZone"
+  float at = 0.f;      // start distance
+  float length = 0.f;  // extent along the track (gaps, mounts, coin lines, zones)
+  float offset = 0.f;  // sideways offset from the centre line, + to the right of the race
+  float height = 0.f;  // jump-track apex above the road
+  float accTime = 5.f, accSpeed = 70.f;
+  int jumpGravity = -40, jumpFallSpeed = 50;
+  float spacing = 6.f;  // coins: distance between two coins
+};
+
+// The data a race scene is built from.
+struct LevelData {
+  std::string name;
+  std::vector<hr::Vector3> controlPoints;  // the path through the mountain, in race order
+  int slices = 8;                          // curve points inserted between two control points
+  float waypointSpacing = 4.f;
+  float roadWidth = 14.f;
+  float railHeight = 1.2f;
+  float maxBank = 10.f;          // degrees of banking in the tightest curves
+  float startDistance = 12.f;    // where the racer waits
+  std::vector<LevelProp> props;
+};
+
+// Either the level or one line that names the file and what is wrong with it.
+struct LevelLoad {
+  std::optional<LevelData> level;
+  std::string error;
+};
+
+LevelLoad LoadLevelFile(const std::string& path);
+// Parses level text; `source` names it in errors.
+LevelLoad ParseLevel(const std::string& text, const std::string& source);
+// The level file used when none is given: levels/default.json beside the build or source tree.
+std::string DefaultLevelPath();

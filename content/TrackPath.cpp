@@ -1,0 +1,135 @@
+#include "content/TrackPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "game/track/editor/SplineCalculation.h"
+
+using hr::Quaternion;
+using hr::Vector3;
+
+namespace {
+
+constexpr float kKickLength = 24.f;  // run-up of a jump track
+constexpr float kKickHeight = 2.2f;
+
+// Extra height of the road surface at distance s: the kickers that lift racers into the jumps.
+float kick(const LevelData& level, float s) {
+  float h = 0.f;
+  for (const LevelProp& p : level.props) {
+    if (p.type != "jumpTrack") continue;
+    float t = (s - (p.at - kKickLength)) / kKickLength;
+    if (t > 0.f && t <= 1.f) h = std::max(h, kKickHeight * t * t);
+  }
+  return h;
+}
+
+}  // namespace
+
+Quaternion TrackFrame::waypointRotation() const {
+  // forward = normal and right = dir, so up = forward × right.
+  return Quaternion::LookRotation(normal, Vector3::Cross(normal, dir));
+}
+
+Quaternion TrackFrame::rotation() const { return Quaternion::LookRotation(dir, normal); }
+
+TrackPath TrackPath::Build(const LevelData& level) {
+  TrackPath path;
+  path.spacing_ = level.waypointSpacing;
+  std::vector<Vector3> curve = SplineCalculation::NewCatmullRom(level.controlPoints, level.slices, false);
+
+  // Even spacing along the curve's arc length.
+  std::vector<Vector3> pts;
+  pts.push_back(curve.front());
+  float carried = 0.f;  // length walked since the last sample
+  for (size_t i = 1; i < curve.size(); ++i) {
+    Vector3 a = curve[i - 1], b = curve[i];
+    float seg = Vector3::Distance(a, b);
+    float pos = 0.f;
+    while (carried + (seg - pos) >= path.spacing_) {
+      pos += path.spacing_ - carried;
+      carried = 0.f;
+      pts.push_back(Vector3::LerpUnclamped(a, b, pos / seg));
+    }
+    carried += seg - pos;
+  }
+  const size_t n = pts.size();
+  if (n < 3) return path;
+
+  for (size_t i = 0; i < n; ++i) pts[i].y += kick(level, path.spacing_ * static_cast<float>(i));
+
+  std::vector<Vector3> dirs(n);
+  for (size_t i = 0; i < n; ++i) {
+    size_t a = i == 0 ? 0 : i - 1, b = i + 1 == n ? n - 1 : i + 1;
+    dirs[i] = (pts[b] - pts[a]).normalized();
+  }
+
+  // Banking follows the curvature (heading change per unit length), smoothed so the road
+  // rolls in and out of a curve instead of twisting at once.
+  std::vector<float> turn(n, 0.f);
+  for (size_t i = 1; i + 1 < n; ++i) {
+    Vector3 d0{dirs[i - 1].x, 0, dirs[i - 1].z}, d1{dirs[i + 1].x, 0, dirs[i + 1].z};
+    turn[i] = Vector3::SignedAngle(d0, d1, Vector3::up()) / (2.f * path.spacing_);
+  }
+  const int window = 6;
+  std::vector<float> bank(n, 0.f);
+  for (size_t i = 0; i < n; ++i) {
+    float sum = 0.f;
+    int count = 0;
+    for (int k = -window; k <= window; ++k) {
+      long j = static_cast<long>(i) + k;
+      if (j < 0 || j >= static_cast<long>(n)) continue;
+      sum += turn[static_cast<size_t>(j)];
+      ++count;
+    }
+    // A curve of radius 85 or tighter gets the full bank.
+    bank[i] = hr::Mathf::Clamp(sum / static_cast<float>(count) * 1.5f, -1.f, 1.f) * level.maxBank;
+  }
+
+  path.samples_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    TrackFrame& f = path.samples_[i];
+    f.position = pts[i];
+    f.dir = dirs[i];
+    Vector3 flatSide = Vector3::Cross(Vector3::up(), f.dir).normalized();
+    Vector3 up0 = Vector3::Cross(f.dir, flatSide).normalized();
+    float b = bank[i] * hr::Mathf::Deg2Rad;
+    // Positive bank (a right-hand curve) tilts the surface toward the inside of the curve.
+    f.normal = (up0 * std::cos(b) + flatSide * std::sin(b)).normalized();
+    f.side = Vector3::Cross(f.normal, f.dir).normalized();
+  }
+
+  path.gap_.assign(n, false);
+  for (const LevelProp& p : level.props) {
+    if (p.type != "jumpTrack") continue;
+    path.gaps_.push_back({p.at, p.at + p.length});
+    for (size_t i = 0; i < n; ++i) {
+      float s = path.spacing_ * static_cast<float>(i);
+      if (s > p.at && s < p.at + p.length) path.gap_[i] = true;
+    }
+  }
+  return path;
+}
+
+int TrackPath::indexAt(float distance) const {
+  if (samples_.empty()) return 0;
+  int i = static_cast<int>(std::floor(distance / spacing_));
+  return std::clamp(i, 0, static_cast<int>(samples_.size()) - 1);
+}
+
+TrackFrame TrackPath::frameAt(float distance) const {
+  if (samples_.empty()) return {};
+  float u = std::clamp(distance / spacing_, 0.f, static_cast<float>(samples_.size() - 1));
+  size_t i = static_cast<size_t>(std::floor(u));
+  if (i + 1 >= samples_.size()) return samples_.back();
+  float t = u - static_cast<float>(i);
+  const TrackFrame& a = samples_[i];
+  const TrackFrame& b = samples_[i + 1];
+  TrackFrame f;
+  f.position = Vector3::LerpUnclamped(a.position, b.position, t);
+  f.dir = Vector3::LerpUnclamped(a.dir, b.dir, t).normalized();
+  f.normal = Vector3::LerpUnclamped(a.normal, b.normal, t).normalized();
+  f.side = Vector3::Cross(f.normal, f.dir).normalized();
+  return f;
+}
