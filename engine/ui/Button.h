@@ -49,6 +49,8 @@ class Button : public Behaviour {
   // Moves the target graphic's tint toward the current state's colour.
   void updateTint(float unscaledDt, bool instant = false);
 
+  void Start() override;
+  void Update() override;
   void OnDisable() override;
   void visit(FieldVisitor& v) override;
 

@@ -32,12 +32,15 @@ class Canvas : public Behaviour {
 
   // Lays out the root rectangle for the current screen size and syncs every rect below it.
   void updateLayout();
+  // Places a root canvas's own rect for the current screen size (RectTransform::sync calls it).
+  void placeRoot();
   // Active, enabled root canvases of the engine in drawing order (back to front).
   static std::vector<Canvas*> RootCanvases(Engine& engine);
   // updateLayout() of every root canvas of the current engine.
   static void ForceUpdateCanvases();
 
   void Awake() override;
+  void OnDestroy() override;
   void visit(FieldVisitor& v) override;
 };
 

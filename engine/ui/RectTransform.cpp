@@ -1,0 +1,158 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+
+namespace hr {
+namespace {
+
+Vector2 lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+
+// A canvas on this object that no canvas above it contains: it owns this rect.
+Canvas* drivingCanvas(const RectTransform* rt) {
+  Canvas* c = rt->gameObject() ? rt->gameObject()->GetComponent<Canvas>() : nullptr;
+  return c && c->isRootCanvas() ? c : nullptr;
+}
+
+}  // namespace
+
+Vector2 RectTransform::parentSize() const {
+  auto* p = dynamic_cast<RectTransform*>(parent());
+  if (!p) return {};
+  Rect r = p->rect();
+  return {r.width, r.height};
+}
+
+Rect RectTransform::rect() const {
+  Vector2 size = sizeDelta_;
+  if (Canvas* c = drivingCanvas(this)) {
+    Engine& e = gameObject()->engine();
+    float s = c->scaleFactor();
+    size = {static_cast<float>(e.screenWidth()) / s, static_cast<float>(e.screenHeight()) / s};
+  } else {
+    Vector2 ps = parentSize();
+    size = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  }
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::anchorReference() const {
+  auto* p = dynamic_cast<RectTransform*>(parent());
+  if (!p) return {};
+  Rect pr = p->rect();
+  Vector2 a = lerp2(anchorMin_, anchorMax_, pivot_);
+  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+void RectTransform::sync() {
+  if (Canvas* c = drivingCanvas(this)) {
+    c->placeRoot();
+    return;
+  }
+  Vector3 lp = localPosition();
+  Vector2 ref = anchorReference();
+  // Exact comparison on purpose: any write by someone else moves the anchored position.
+  if (lp.x != laidOut_.x || lp.y != laidOut_.y) anchoredPosition_ = Vector2{lp.x, lp.y} - ref;
+  Vector2 want = ref + anchoredPosition_;
+  if (want.x != lp.x || want.y != lp.y) set_localPosition({want.x, want.y, lp.z});
+  laidOut_ = want;
+}
+
+void RectTransform::syncChain() {
+  for (Transform* t = this; t; t = t->parent())
+    if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->sync();
+}
+
+Vector2 RectTransform::anchoredPosition() {
+  syncChain();
+  return anchoredPosition_;
+}
+
+void RectTransform::set_anchoredPosition(Vector2 v) {
+  syncChain();
+  anchoredPosition_ = v;
+  sync();
+}
+
+void RectTransform::set_anchorMin(Vector2 v) {
+  syncChain();
+  anchorMin_ = v;
+  sync();
+}
+
+void RectTransform::set_anchorMax(Vector2 v) {
+  syncChain();
+  anchorMax_ = v;
+  sync();
+}
+
+void RectTransform::set_pivot(Vector2 v) {
+  syncChain();
+  pivot_ = v;
+  sync();
+}
+
+void RectTransform::set_sizeDelta(Vector2 v) {
+  syncChain();
+  sizeDelta_ = v;
+  sync();
+}
+
+Vector2 RectTransform::offsetMin() {
+  Vector2 ap = anchoredPosition();
+  return {ap.x - sizeDelta_.x * pivot_.x, ap.y - sizeDelta_.y * pivot_.y};
+}
+
+Vector2 RectTransform::offsetMax() {
+  Vector2 ap = anchoredPosition();
+  return {ap.x + sizeDelta_.x * (1.f - pivot_.x), ap.y + sizeDelta_.y * (1.f - pivot_.y)};
+}
+
+void RectTransform::set_offsetMin(Vector2 v) {
+  Vector2 d = v - offsetMin();
+  sizeDelta_ -= d;
+  set_anchoredPosition(anchoredPosition_ + Vector2{d.x * (1.f - pivot_.x), d.y * (1.f - pivot_.y)});
+}
+
+void RectTransform::set_offsetMax(Vector2 v) {
+  Vector2 d = v - offsetMax();
+  sizeDelta_ += d;
+  set_anchoredPosition(anchoredPosition_ + Vector2{d.x * pivot_.x, d.y * pivot_.y});
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Vector2 ps = parentSize();
+  Vector2 sd = sizeDelta_;
+  if (axis == Axis::Horizontal)
+    sd.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
+  else
+    sd.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+  set_sizeDelta(sd);
+}
+
+void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) {
+  syncChain();
+  Rect r = rect();
+  corners[0] = TransformPoint({r.xMin(), r.yMin(), 0});
+  corners[1] = TransformPoint({r.xMin(), r.yMax(), 0});
+  corners[2] = TransformPoint({r.xMax(), r.yMax(), 0});
+  corners[3] = TransformPoint({r.xMax(), r.yMin(), 0});
+}
+
+std::array<Vector3, 4> RectTransform::worldCorners() {
+  Vector3 c[4];
+  GetWorldCorners(c);
+  return {c[0], c[1], c[2], c[3]};
+}
+
+void RectTransform::visit(FieldVisitor& v) {
+  Transform::visit(v);
+  v("anchorMin", anchorMin_);
+  v("anchorMax", anchorMax_);
+  v("pivot", pivot_);
+  v("anchoredPosition", anchoredPosition_);
+  v("sizeDelta", sizeDelta_);
+  v("laidOutPosition", laidOut_);
+}
+
+}  // namespace hr

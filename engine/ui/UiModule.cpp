@@ -1,0 +1,48 @@
+#include "engine/ui/UiModule.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace hr {
+
+void UiModule::afterUpdate(float) {
+  for (Canvas* c : Canvas::RootCanvases(engine_)) c->updateLayout();
+}
+
+Button* UiModule::buttonUnder(Vector2 p) const {
+  std::vector<Graphic*> hits = UiEventSystem::RaycastGraphics(engine_, p);
+  if (hits.empty()) return nullptr;
+  // The frontmost element takes the pointer; the button that owns it is the nearest enabled
+  // one on it or above it. An element without a button in front of a button blocks it.
+  for (Transform* t = hits.front()->transform(); t; t = t->parent())
+    if (Button* b = t->gameObject()->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+void UiModule::render() {
+  InputState& in = engine_.input();
+  Vector3 mp = in.mousePosition();
+  Button* under = buttonUnder({mp.x, mp.y});
+
+  Button* clicked = nullptr;
+  if (in.GetMouseButtonDown(0)) pressed_ = under && under->IsInteractable() ? under : nullptr;
+  if (in.GetMouseButtonUp(0)) {
+    Button* b = pressed_.get();
+    if (b && b == under && b->IsInteractable()) clicked = b;
+    pressed_ = nullptr;
+  } else if (!in.GetMouseButton(0)) {
+    pressed_ = nullptr;  // the press went away without a release (a cancelled touch)
+  }
+
+  Button* oldHover = hovered_.get();
+  hovered_ = under;
+  if (oldHover && oldHover != under) oldHover->setPointerState(false, false);
+  if (Button* p = pressed_.get(); p && p != under) p->setPointerState(false, true);
+  if (under) under->setPointerState(true, under == pressed_.get());
+
+  if (clicked) clicked->onClick.Invoke();
+}
+
+}  // namespace hr
