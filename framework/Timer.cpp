@@ -47,8 +47,9 @@ void Timer::Update() {
   timerNodeListDelList.clear();
 
   // Countdown pass. Callbacks may append (counted down in this same pass), Stop (next step)
-  // or StopAll (the pass ends after this node). The list may grow under a callback, so a
-  // callback is moved out of its node while it runs rather than run in place.
+  // or StopAll (the pass ends after this node). The list may grow, and so move, under a
+  // callback, so each callback runs from outside its node and is put back afterwards
+  // (also when it throws), unless the list was replaced meanwhile.
   const float dt = hr::Time::deltaTime();
   for (size_t i = 0; i < timerNodeList.size(); ++i) {
     TimerNode& node = timerNodeList[i];
@@ -58,19 +59,31 @@ void Timer::Update() {
       continue;
     }
     node.delayTime -= dt;
-    if (node.delayTime > 0) {
-      if (node.onUpdate) {
-        const unsigned gen = m_Generation;
-        std::function<void()> fn = std::move(node.onUpdate);
-        fn();
-        if (gen == m_Generation && i < timerNodeList.size()) timerNodeList[i].onUpdate = std::move(fn);
-      }
+    const bool waiting = node.delayTime > 0;
+    if (waiting) {
+      runInPlaceOf(i, &TimerNode::onUpdate);
     } else {
-      std::function<void()> fn = std::move(node.callback);  // runs at most once
-      if (fn) fn();
+      runInPlaceOf(i, &TimerNode::callback);
       timerNodeListDelList.push_back(id);
     }
   }
+}
+
+void Timer::runInPlaceOf(size_t index, std::function<void()> TimerNode::*slot) {
+  std::function<void()>& held = timerNodeList[index].*slot;
+  if (!held) return;
+  struct PutBack {
+    Timer& timer;
+    size_t index;
+    std::function<void()> TimerNode::*slot;
+    unsigned gen;
+    std::function<void()> fn;
+    ~PutBack() {
+      if (gen == timer.m_Generation && index < timer.timerNodeList.size())
+        timer.timerNodeList[index].*slot = std::move(fn);
+    }
+  } guard{*this, index, slot, m_Generation, std::move(held)};
+  guard.fn();
 }
 
 }  // namespace Korvane::Game

@@ -34,6 +34,8 @@ class Timer : public TMonoSingleton<Timer> {
   int curId = 1;
 
  private:
+  void runInPlaceOf(size_t index, std::function<void()> TimerNode::*slot);
+
   bool m_Initialised = false;  // the step does nothing until the first OnSingletonInit
   unsigned m_Generation = 0;   // bumped whenever the list is replaced, to spot it mid-pass
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -232,3 +233,21 @@ TEST(TimerRebind, SceneTimerIsBoundAndInitialisedPerBinding) {
 }
 
 }  // namespace
+
+TEST_F(TimerTest, ThrowingCallbackStopsThePassAndKeepsTheRest) {
+  frames(1);  // sets the frame time the direct steps below count
+  int later = 0;
+  timer->DelayCall(
+      0.f, [] { throw std::runtime_error("boom"); }, owner);
+  timer->DelayCall(
+      0.5f, [&] { ++later; }, owner);
+  EXPECT_THROW(timer->Update(), std::runtime_error);
+  ASSERT_EQ(timer->timerNodeList.size(), 2u);
+  EXPECT_FLOAT_EQ(timer->timerNodeList[1].delayTime, 0.5f);  // not counted down
+  EXPECT_TRUE(timer->timerNodeListDelList.empty());
+  timer->Stop(1);
+  timer->Update();
+  EXPECT_EQ(timer->timerNodeList.size(), 1u);
+  EXPECT_FLOAT_EQ(timer->timerNodeList[0].delayTime, 0.25f);
+  EXPECT_EQ(later, 0);
+}
