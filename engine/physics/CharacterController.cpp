@@ -1,0 +1,143 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace hr {
+namespace {
+
+constexpr int kMaxSlides = 5;
+// Distance kept from surfaces so the next sweep never starts in contact.
+constexpr float kContactGap = 0.005f;
+
+}  // namespace
+
+CharacterController::CharacterController() = default;
+CharacterController::~CharacterController() = default;
+
+btCollisionShape* CharacterController::buildShape(Vector3 lossyScale) const {
+  Vector3 s = absVec(lossyScale);
+  float r = std::max(0.001f, std::fabs(radius_) * std::max(s.x, s.z));
+  float h = std::fabs(height_) * s.y;
+  return new btCapsuleShape(r, std::max(0.f, h - 2.f * r));
+}
+
+CollisionFlags CharacterController::Move(Vector3 motion) {
+  PhysicsWorld* w = world_;
+  if (!w || !isActiveAndEnabled() || !shape_) return CollisionFlags::None;
+  Transform* t = transform();
+  Vector3 start = t->position();
+  // Sweeps work on the capsule's centre; the transform follows by the same amount.
+  Vector3 offset = t->rotation() * Vector3::Scale(scale_, center_);
+  Vector3 pos = start + offset;
+  float r = std::max(0.001f, std::fabs(radius_) * std::max(std::fabs(scale_.x), std::fabs(scale_.z)));
+  float halfHeight = std::max(r, std::fabs(height_) * std::fabs(scale_.y) * 0.5f);
+  float minWalkY = std::cos(std::clamp(slopeLimit_, 0.f, 90.f) * Mathf::Deg2Rad);
+  float step = std::max(0.f, stepOffset_);
+
+  CollisionFlags flags = CollisionFlags::None;
+  bool grounded = isGrounded();
+  Vector3 remaining = motion;
+  const Vector3 original = motion;
+
+  // Moves along `delta` up to the first solid hit; returns whether something was hit.
+  auto sweep = [&](Vector3& p, Vector3 delta, PhysicsWorld::SweepHit& hit) {
+    float len = delta.magnitude();
+    if (len < 1e-7f) return false;
+    if (!w->sweepController(this, p, p + delta, hit)) {
+      p += delta;
+      return false;
+    }
+    Vector3 dir = delta / len;
+    float approach = std::max(-Vector3::Dot(dir, hit.normal), 0.05f);
+    float travel = std::max(0.f, hit.fraction * len - kContactGap / approach);
+    p += dir * travel;
+    return true;
+  };
+  auto classify = [&](const PhysicsWorld::SweepHit& hit, Vector3 p) {
+    float bottom = p.y - halfHeight + r;  // centre of the lower cap
+    float top = p.y + halfHeight - r;
+    if (hit.point.y <= bottom + 1e-3f && hit.normal.y > 0.f) return CollisionFlags::Below;
+    if (hit.point.y >= top - 1e-3f && hit.normal.y < 0.f) return CollisionFlags::Above;
+    return CollisionFlags::Sides;
+  };
+
+  for (int iter = 0; iter < kMaxSlides && remaining.sqrMagnitude() > 1e-12f; ++iter) {
+    PhysicsWorld::SweepHit hit;
+    Vector3 before = pos;
+    if (!sweep(pos, remaining, hit)) break;
+    CollisionFlags kind = classify(hit, pos);
+    flags |= kind;
+    bool walkable = hit.normal.y >= minWalkY;
+    Vector3 left = remaining - (pos - before);
+
+    // A low ledge in the way while on the ground: try to step over it.
+    if (kind == CollisionFlags::Sides && !walkable && grounded && step > 0.f) {
+      Vector3 side(left.x, 0.f, left.z);
+      if (side.sqrMagnitude() > 1e-10f) {
+        Vector3 p = pos;
+        PhysicsWorld::SweepHit h2;
+        sweep(p, Vector3(0.f, step, 0.f), h2);
+        float lifted = p.y - pos.y;
+        Vector3 q = p;
+        bool blocked = sweep(q, side, h2) && h2.normal.y < minWalkY;
+        Vector3 advanced = q - p;
+        if (!blocked || advanced.sqrMagnitude() > 1e-6f) {
+          PhysicsWorld::SweepHit h3;
+          if (sweep(q, Vector3(0.f, -(lifted + step), 0.f), h3) && h3.normal.y >= minWalkY) {
+            pos = q;
+            flags |= CollisionFlags::Below;
+            remaining = Vector3(0.f, std::min(0.f, left.y), 0.f);
+            if (!blocked) continue;
+          }
+        }
+      }
+    }
+
+    Vector3 n = hit.normal;
+    if (!walkable && n.y > 0.f) {
+      // Too steep to climb: treat it as a wall, so sliding never lifts the capsule.
+      Vector3 flat(n.x, 0.f, n.z);
+      if (flat.sqrMagnitude() > 1e-8f && left.y <= 0.f) {
+        Vector3 slide = left - n * Vector3::Dot(left, n);
+        if (slide.y > 0.f) {
+          flat = flat.normalized();
+          slide = left - flat * Vector3::Dot(left, flat);
+          slide.y = std::min(slide.y, 0.f);
+        }
+        remaining = slide;
+      } else {
+        remaining = left - n * Vector3::Dot(left, n);
+      }
+    } else {
+      remaining = left - n * Vector3::Dot(left, n);
+    }
+    // Never turn back against the asked motion: that is how corners jitter.
+    if (Vector3::Dot(remaining, original) <= 0.f) break;
+  }
+
+  t->set_position(pos - offset);
+  w->controllerMoved(this);
+  float dt = Engine::current().time().deltaTime;
+  velocity_ = dt > 0.f ? (pos - offset - start) / dt : Vector3::zero();
+  collisionFlags_ = flags;
+  return flags;
+}
+
+bool CharacterController::SimpleMove(Vector3 speed) {
+  if (!world_ || !isActiveAndEnabled()) return false;
+  float dt = Engine::current().time().deltaTime;
+  fallSpeed_ = isGrounded() ? 0.f : fallSpeed_;
+  fallSpeed_ += world_->gravity().y * dt;
+  Move(Vector3(speed.x * dt, fallSpeed_ * dt, speed.z * dt));
+  if (isGrounded()) fallSpeed_ = 0.f;
+  return isGrounded();
+}
+
+}  // namespace hr

@@ -1,0 +1,697 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace hr {
+namespace {
+
+// What a collision object is, kept in its broadphase mask so the pair filter and the
+// queries can read it without a cast. The layer bit goes in the broadphase group.
+enum Role : unsigned {
+  kRoleTrigger = 1u << 0,
+  kRoleMover = 1u << 1,    // has a rigid body or a controller (self or above)
+  kRoleDynamic = 1u << 2,  // the shape of a dynamic body
+  kRoleSolid = 1u << 3,
+};
+
+Collider* colliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+
+// Only two kinds of pair need the narrow phase: a dynamic body against something solid
+// (the solver needs contacts) and a trigger against a mover (enter/exit). Everything
+// else (controllers against the road, static against static) is never paired, which is
+// what keeps a thousand controllers cheap. Shapes of one owner never pair.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    unsigned r0 = static_cast<unsigned>(p0->m_collisionFilterMask);
+    unsigned r1 = static_cast<unsigned>(p1->m_collisionFilterMask);
+    bool dyn = (r0 & r1 & kRoleSolid) && ((r0 | r1) & kRoleDynamic);
+    bool trig = ((r0 & kRoleTrigger) && (r1 & kRoleMover)) || ((r1 & kRoleTrigger) && (r0 & kRoleMover));
+    if (!dyn && !trig) return false;
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    int w0 = o0->getUserIndex2(), w1 = o1->getUserIndex2();
+    return w0 == 0 || w0 != w1;
+  }
+};
+
+struct PairKey {
+  int idA, idB;  // instance ids, smaller first: a deterministic order for dispatch
+  Collider* a;
+  Collider* b;
+  bool operator<(const PairKey& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+  bool operator==(const PairKey& o) const { return idA == o.idA && idB == o.idB; }
+};
+
+// Chain identity of a transform: versions and parents up to the root, in one walk.
+void chainStamp(const Transform* t, unsigned& stamp, size_t& chain) {
+  unsigned s = 2166136261u;
+  size_t c = 1469598103934665603ull;
+  for (; t; t = t->parent()) {
+    s = (s ^ t->version()) * 16777619u;
+    c = (c ^ reinterpret_cast<size_t>(t)) * 1099511628211ull;
+  }
+  stamp = s;
+  chain = c;
+}
+
+bool nearlyEqual(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
+
+struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
+  bool triggers;
+  RayFilter(const btVector3& a, const btVector3& b, int mask, bool t) : ClosestRayResultCallback(a, b), triggers(t) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = mask;
+  }
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    if (!(p->m_collisionFilterGroup & m_collisionFilterMask)) return false;
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!o->getUserPointer()) return false;
+    return triggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+};
+
+struct AllRayFilter : btCollisionWorld::AllHitsRayResultCallback {
+  bool triggers;
+  AllRayFilter(const btVector3& a, const btVector3& b, int mask, bool t) : AllHitsRayResultCallback(a, b), triggers(t) {
+    m_collisionFilterGroup = -1;
+    m_collisionFilterMask = mask;
+  }
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    if (!(p->m_collisionFilterGroup & m_collisionFilterMask)) return false;
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!o->getUserPointer()) return false;
+    return triggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+};
+
+// Closest solid hit of a controller sweep, skipping the controller's own shapes and
+// surfaces it moves away from or along.
+struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
+  int owner;
+  btVector3 dir;
+  SweepFilter(const btVector3& a, const btVector3& b, int ownerId)
+      : ClosestConvexResultCallback(a, b), owner(ownerId), dir((b - a).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!o->getUserPointer() || o->getUserIndex2() == owner) return false;
+    return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(dir) >= -1e-4) return btScalar(1);
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+struct OverlapFilter : btCollisionWorld::ContactResultCallback {
+  bool triggers;
+  std::vector<Collider*>* out;
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    if (!(p->m_collisionFilterGroup & m_collisionFilterMask)) return false;
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!o->getUserPointer()) return false;
+    return triggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObject* o = b->getCollisionObject();
+    if (!o->getUserPointer()) o = a->getCollisionObject();
+    if (Collider* c = colliderOf(o); c && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+    return 0;
+  }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btEmptyShape emptyShape;
+  PairFilter filter;
+
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> bodies;
+  std::vector<PairKey> previous, current;
+  struct Event {
+    Ref<Collider> a, b;
+    bool enter;
+  };
+  std::vector<Event> events;
+  float dt = 0.02f;
+
+  Impl() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Sleeping static shapes keep their boxes; moved ones are refreshed by the sync.
+    world.setForceUpdateAllAabbs(false);
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->world.setGravity(toBt(gravity_)); }
+
+PhysicsWorld::~PhysicsWorld() {
+  // Whatever is still registered lets go of the world it points at.
+  auto& w = impl_->world;
+  for (Collider* c : impl_->colliders) {
+    if (c->object_) w.removeCollisionObject(c->object_);
+    delete c->object_;
+    c->object_ = nullptr;
+    c->world_ = nullptr;
+    c->drivesBody_ = false;
+  }
+  for (Rigidbody* b : impl_->bodies) {
+    w.removeRigidBody(b->body_);
+    delete b->body_;
+    b->body_ = nullptr;
+    b->world_ = nullptr;
+  }
+}
+
+PhysicsWorld& PhysicsWorld::of(Engine& e) {
+  if (auto* w = e.module<PhysicsWorld>()) return *w;
+  return *e.addModule<PhysicsWorld>();
+}
+
+void PhysicsWorld::set_gravity(Vector3 g) {
+  gravity_ = g;
+  impl_->world.setGravity(toBt(g));
+}
+
+size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::triggerPairCount() const { return impl_->previous.size(); }
+
+// ---------------------------------------------------------------- registration
+
+namespace {
+
+// The nearest registered rigid body and the nearest registered body or controller.
+void findOwners(Collider* c, PhysicsWorld* w, Rigidbody*& body, Behaviour*& owner) {
+  body = nullptr;
+  owner = nullptr;
+  for (Transform* t = c->transform(); t && !body; t = t->parent()) {
+    for (auto& comp : t->gameObject()->components()) {
+      if (!comp->alive() || !comp->isBehaviour()) continue;
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) {
+        body = rb;
+        if (!owner) owner = rb;
+      } else if (auto* cc = dynamic_cast<CharacterController*>(comp.get()); cc && cc->isActiveAndEnabled()) {
+        if (!owner) owner = cc;
+      }
+    }
+  }
+  (void)w;
+}
+
+}  // namespace
+
+void PhysicsWorld::addCollider(Collider* c) {
+  if (c->world_) return;
+  c->world_ = this;
+  c->index_ = static_cast<int>(impl_->colliders.size());
+  impl_->colliders.push_back(c);
+  rebuildCollider(c);
+  // A controller becomes the owner of the colliders below it.
+  if (c->isController())
+    for (Collider* d : c->gameObject()->GetComponentsInChildren<Collider>(true))
+      if (d != c && d->world_ == this) rebuildCollider(d);
+}
+
+void PhysicsWorld::removeCollider(Collider* c) {
+  if (c->world_ != this) return;
+  auto& im = *impl_;
+  // Its pairs end here, without an exit.
+  std::erase_if(im.previous, [c](const PairKey& k) { return k.a == c || k.b == c; });
+  if (c->object_) {
+    im.world.removeCollisionObject(c->object_);
+    delete c->object_;
+    c->object_ = nullptr;
+  }
+  Rigidbody* body = c->drivesBody_ ? c->body_ : nullptr;
+  if (body) {
+    c->drivesBody_ = false;
+    body->shapeCollider_ = nullptr;
+  }
+  int i = c->index_;
+  im.colliders[static_cast<size_t>(i)] = im.colliders.back();
+  im.colliders[static_cast<size_t>(i)]->index_ = i;
+  im.colliders.pop_back();
+  c->world_ = nullptr;
+  c->index_ = -1;
+  c->body_ = nullptr;
+  c->owner_ = nullptr;
+  if (body && body->world_ == this) rebuildBody(body);  // picks another shape, or none
+  delete c->shape_;
+  c->shape_ = nullptr;
+  if (c->isController() && c->alive() && c->gameObject())
+    for (Collider* d : c->gameObject()->GetComponentsInChildren<Collider>(true))
+      if (d != c && d->world_ == this) rebuildCollider(d);
+}
+
+void PhysicsWorld::rebuildCollider(Collider* c) {
+  auto& im = *impl_;
+  if (c->world_ != this) return;
+  // 1. Out of the world.
+  if (c->drivesBody_ && c->body_) {
+    c->drivesBody_ = false;
+    c->body_->shapeCollider_ = nullptr;
+    if (c->body_->body_ && c->body_->body_->isInWorld()) im.world.removeRigidBody(c->body_->body_);
+  }
+  if (c->object_) {
+    im.world.removeCollisionObject(c->object_);
+    delete c->object_;
+    c->object_ = nullptr;
+  }
+  // 2. A fresh shape at the current scale.
+  Transform* t = c->transform();
+  delete c->shape_;
+  c->scale_ = t->lossyScale();
+  c->shape_ = c->buildShape(c->scale_);
+  findOwners(c, this, c->body_, c->owner_);
+  if (c->isController()) c->owner_ = static_cast<Behaviour*>(c);
+  chainStamp(t, c->stamp_, c->chain_);
+  c->layer_ = c->gameObject()->layer();
+  // 3. Either the shape of its body, or an object of its own.
+  if (c->body_ && c->body_->gameObject() == c->gameObject()) rebuildBody(c->body_);
+  if (c->drivesBody_ || !c->shape_) return;
+
+  auto* o = new btCollisionObject();
+  o->setCollisionShape(c->shape_);
+  o->setUserPointer(c);
+  o->setUserIndex2(c->owner_ ? c->owner_->GetInstanceID() : 0);
+  c->lastPos_ = t->position();
+  c->lastRot_ = c->isController() ? Quaternion::identity() : t->rotation();
+  Vector3 p = c->lastPos_ + c->lastRot_ * Vector3::Scale(c->scale_, c->shapeCenter());
+  if (c->isController()) p = c->lastPos_ + t->rotation() * Vector3::Scale(c->scale_, c->shapeCenter());
+  o->setWorldTransform(toBt(p, c->lastRot_));
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  unsigned roles = c->isTrigger_ && !c->isController() ? kRoleTrigger : kRoleSolid;
+  if (c->owner_) {
+    flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+    roles |= kRoleMover;
+  }
+  if (roles & kRoleTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o->setCollisionFlags(flags);
+  c->roles_ = roles;
+  c->object_ = o;
+  im.world.addCollisionObject(o, LayerMask::bitOf(c->layer_), static_cast<int>(roles));
+  // Movers stay awake; static shapes sleep so static pairs never reach the narrow phase.
+  o->forceActivationState(c->owner_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::addBody(Rigidbody* b) {
+  if (b->world_) return;
+  b->world_ = this;
+  b->index_ = static_cast<int>(impl_->bodies.size());
+  impl_->bodies.push_back(b);
+  btRigidBody::btRigidBodyConstructionInfo info(b->mass_, nullptr, &impl_->emptyShape);
+  b->body_ = new btRigidBody(info);
+  b->body_->setFriction(0.6f);
+  b->body_->setLinearVelocity(toBt(b->pendingVelocity_));
+  b->body_->setAngularVelocity(toBt(b->pendingAngular_));
+  rebuildBody(b);
+  // Every collider at and below now belongs to it.
+  for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
+    if (c->world_ == this) rebuildCollider(c);
+}
+
+void PhysicsWorld::removeBody(Rigidbody* b) {
+  if (b->world_ != this) return;
+  auto& im = *impl_;
+  if (b->body_->isInWorld()) im.world.removeRigidBody(b->body_);
+  b->pendingVelocity_ = fromBt(b->body_->getLinearVelocity());
+  b->pendingAngular_ = fromBt(b->body_->getAngularVelocity());
+  delete b->body_;
+  b->body_ = nullptr;
+  Collider* sc = b->shapeCollider_;
+  b->shapeCollider_ = nullptr;
+  if (sc) sc->drivesBody_ = false;
+  int i = b->index_;
+  im.bodies[static_cast<size_t>(i)] = im.bodies.back();
+  im.bodies[static_cast<size_t>(i)]->index_ = i;
+  im.bodies.pop_back();
+  b->world_ = nullptr;
+  b->index_ = -1;
+  if (b->alive() && b->gameObject())
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
+      if (c->world_ == this) rebuildCollider(c);
+}
+
+void PhysicsWorld::rebuildBody(Rigidbody* b) {
+  auto& im = *impl_;
+  if (b->world_ != this) return;
+  btRigidBody* body = b->body_;
+  if (body->isInWorld()) im.world.removeRigidBody(body);
+
+  // The first solid collider on the object that can shape a body.
+  Collider* sc = nullptr;
+  for (Collider* c : b->gameObject()->GetComponents<Collider>())
+    if (c->world_ == this && c->shape_ && !c->isTrigger_ && c->canDriveBody() && c->body_ == b) {
+      sc = c;
+      break;
+    }
+  Collider* old = b->shapeCollider_;
+  b->shapeCollider_ = sc;
+  if (old && old != sc) {
+    old->drivesBody_ = false;
+    if (old->world_ == this) rebuildCollider(old);
+  }
+  if (sc && !sc->drivesBody_) {
+    if (sc->object_) {
+      im.world.removeCollisionObject(sc->object_);
+      delete sc->object_;
+      sc->object_ = nullptr;
+    }
+    sc->drivesBody_ = true;
+  }
+
+  Transform* t = b->transform();
+  b->offset_ = sc ? Vector3::Scale(sc->scale_, sc->shapeCenter()) : Vector3::zero();
+  body->setCollisionShape(sc ? sc->shape_ : static_cast<btCollisionShape*>(&im.emptyShape));
+  body->setUserPointer(sc);
+  body->setUserIndex2(b->GetInstanceID());
+  Quaternion r = t->rotation();
+  btTransform pose = toBt(t->position() + r * b->offset_, r);
+  body->setWorldTransform(pose);
+  body->setInterpolationWorldTransform(pose);
+
+  unsigned roles = kRoleMover | (sc ? kRoleSolid : 0u);
+  int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (b->isKinematic_) {
+    body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setMassProps(0, btVector3(0, 0, 0));
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    roles |= kRoleDynamic;
+    body->setCollisionFlags(flags);
+    btScalar m = b->mass_ > 1e-6f ? b->mass_ : btScalar(1e-6);
+    btVector3 inertia(0, 0, 0);
+    if (sc) sc->shape_->calculateLocalInertia(m, inertia);
+    body->setMassProps(m, inertia);
+  }
+  body->updateInertiaTensor();
+  if (b->useGravity_) {
+    body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  } else {
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(btVector3(0, 0, 0));
+  }
+  b->version_ = t->version();
+  im.world.addRigidBody(body, LayerMask::bitOf(b->gameObject()->layer()), static_cast<int>(roles));
+  if (b->isKinematic_)
+    body->forceActivationState(DISABLE_DEACTIVATION);
+  else {
+    body->forceActivationState(ACTIVE_TAG);
+    body->activate(true);
+  }
+  if (sc) {
+    chainStamp(sc->transform(), sc->stamp_, sc->chain_);
+    sc->layer_ = sc->gameObject()->layer();
+    sc->roles_ = roles;
+  }
+}
+
+void PhysicsWorld::controllerMoved(CharacterController* cc) {
+  btCollisionObject* o = cc->object_;
+  if (!o) return;
+  Transform* t = cc->transform();
+  cc->lastPos_ = t->position();
+  Vector3 p = cc->lastPos_ + t->rotation() * Vector3::Scale(cc->scale_, static_cast<Collider*>(cc)->shapeCenter());
+  o->getWorldTransform().setOrigin(toBt(p));
+  impl_->world.updateSingleAabb(o);
+  chainStamp(t, cc->stamp_, cc->chain_);
+}
+
+bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, Vector3 to, SweepHit& out) const {
+  if (!cc->shape_ || !cc->shape_->isConvex()) return false;
+  btVector3 a = toBt(from), b = toBt(to);
+  if ((b - a).length2() < 1e-12) return false;
+  SweepFilter cb(a, b, cc->GetInstanceID());
+  cb.m_collisionFilterGroup = -1;
+  cb.m_collisionFilterMask = -1;
+  btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+  impl_->world.convexSweepTest(static_cast<const btConvexShape*>(cc->shape_), ta, tb, cb, 0);
+  if (!cb.hasHit()) return false;
+  out.fraction = static_cast<float>(cb.m_closestHitFraction);
+  out.normal = fromBt(cb.m_hitNormalWorld.normalized());
+  out.point = fromBt(cb.m_hitPointWorld);
+  return true;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::fixedStep(float dt) {
+  auto& im = *impl_;
+  im.dt = dt;
+  auto& w = im.world;
+
+  // 1. Transforms into the world: only what moved.
+  for (size_t i = 0; i < im.colliders.size(); ++i) {
+    Collider* c = im.colliders[i];
+    if (c->drivesBody_ || !c->object_) continue;
+    Transform* t = c->transform();
+    unsigned stamp;
+    size_t chain;
+    chainStamp(t, stamp, chain);
+    int layer = c->gameObject()->layer();
+    if (layer != c->layer_) {
+      c->layer_ = layer;
+      c->object_->getBroadphaseHandle()->m_collisionFilterGroup = LayerMask::bitOf(layer);
+    }
+    if (stamp == c->stamp_ && chain == c->chain_) continue;
+    if (chain != c->chain_) {  // new parent: owner and scale may have changed
+      rebuildCollider(c);
+      continue;
+    }
+    c->stamp_ = stamp;
+    Vector3 s = t->lossyScale();
+    if (!nearlyEqual(s, c->scale_)) {
+      rebuildCollider(c);
+      continue;
+    }
+    Vector3 pos = t->position();
+    Quaternion rot = t->rotation();
+    if (nearlyEqual(pos, c->lastPos_) && (c->isController() || rot == c->lastRot_)) continue;
+    c->lastPos_ = pos;
+    Vector3 p = pos + rot * Vector3::Scale(s, c->shapeCenter());
+    if (!c->isController()) c->lastRot_ = rot;
+    c->object_->setWorldTransform(toBt(p, c->lastRot_));
+    w.updateSingleAabb(c->object_);
+  }
+  for (Rigidbody* b : im.bodies) {
+    btRigidBody* body = b->body_;
+    Transform* t = b->transform();
+    if (b->isKinematic_) {
+      unsigned stamp;
+      size_t chain;
+      chainStamp(t, stamp, chain);
+      if (stamp == b->stamp_ && chain == b->chain_) continue;
+      b->stamp_ = stamp;
+      b->chain_ = chain;
+      // The interpolation pose stays at the old one, so Bullet derives the kinematic
+      // velocity from the move and dynamic bodies are pushed the way it went.
+      Quaternion r = t->rotation();
+      body->setWorldTransform(toBt(t->position() + r * b->offset_, r));
+    } else {
+      if (t->version() != b->version_) {  // game code placed it
+        Quaternion r = t->rotation();
+        body->setWorldTransform(toBt(t->position() + r * b->offset_, r));
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+        body->activate(true);
+        b->version_ = t->version();
+      }
+      if (body->isActive() && (b->drag_ > 0 || b->angularDrag_ > 0)) {
+        body->setLinearVelocity(body->getLinearVelocity() * std::max(0.f, 1.f - b->drag_ * dt));
+        body->setAngularVelocity(body->getAngularVelocity() * std::max(0.f, 1.f - b->angularDrag_ * dt));
+      }
+    }
+  }
+
+  // 2. One step of exactly dt.
+  w.stepSimulation(dt, 0, dt);
+
+  // 3. Dynamic bodies back into their transforms, in world space.
+  for (Rigidbody* b : im.bodies) {
+    if (b->isKinematic_) continue;
+    btRigidBody* body = b->body_;
+    if (!body->isActive()) continue;
+    const btTransform& x = body->getWorldTransform();
+    Quaternion r = fromBt(x.getRotation());
+    Transform* t = b->transform();
+    t->SetPositionAndRotation(fromBt(x.getOrigin()) - r * b->offset_, r);
+    b->version_ = t->version();
+  }
+
+  // 4. Trigger pairs that really overlap, from the narrow phase's manifolds.
+  im.current.clear();
+  int n = im.dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    if (!((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
+    bool touching = false;
+    for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= 0;
+    if (!touching) continue;
+    Collider* a = colliderOf(o0);
+    Collider* b = colliderOf(o1);
+    if (!a || !b) continue;
+    if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+    im.current.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b});
+  }
+  std::sort(im.current.begin(), im.current.end());
+  im.current.erase(std::unique(im.current.begin(), im.current.end()), im.current.end());
+
+  // Exits before enters: leaving one zone and entering the next in a step ends inside.
+  im.events.clear();
+  {
+    size_t i = 0, j = 0;
+    while (i < im.previous.size() || j < im.current.size()) {
+      if (j == im.current.size() || (i < im.previous.size() && im.previous[i] < im.current[j])) {
+        im.events.push_back({im.previous[i].a, im.previous[i].b, false});
+        ++i;
+      } else if (i == im.previous.size() || im.current[j] < im.previous[i]) {
+        ++j;
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+    i = j = 0;
+    while (j < im.current.size()) {
+      if (i < im.previous.size() && im.previous[i] < im.current[j]) {
+        ++i;
+      } else if (i < im.previous.size() && im.previous[i] == im.current[j]) {
+        ++i;
+        ++j;
+      } else {
+        im.events.push_back({im.current[j].a, im.current[j].b, true});
+        ++j;
+      }
+    }
+  }
+  im.previous.swap(im.current);
+
+  // 5. Hand out, after the step. Receivers may disable or destroy anything: every
+  //    collider and object is re-checked through its handle before each call.
+  if (im.events.empty()) return;
+  std::vector<Impl::Event> events;
+  events.swap(im.events);
+  auto live = [this](const Ref<Collider>& r) {
+    Collider* c = r.get();
+    return c && c->world_ == this ? c : nullptr;
+  };
+  auto deliver = [&](const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
+    Collider* s = live(self);
+    if (!s || !live(other)) return;
+    Ref<GameObject> go(s->gameObject());
+    auto& comps = go->components();
+    for (size_t k = 0; go && k < comps.size(); ++k) {
+      Component* comp = comps[k].get();
+      if (!comp->alive() || !(comp->hookMask() & kHookTrigger)) continue;
+      auto* beh = static_cast<Behaviour*>(comp);
+      if (!beh->isActiveAndEnabled()) continue;
+      Collider* o = live(other);
+      if (!o) return;
+      if (enter)
+        beh->OnTriggerEnter(*o);
+      else
+        beh->OnTriggerExit(*o);
+    }
+  };
+  for (auto& e : events) {
+    if (!live(e.a) || !live(e.b)) continue;
+    deliver(e.a, e.b, e.enter);
+    deliver(e.b, e.a, e.enter);
+  }
+  events.clear();
+  if (im.events.empty()) im.events.swap(events);  // keep the capacity
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+constexpr float kMaxRay = 1e5f;
+
+void fillHit(RaycastHit& h, const btCollisionObject* o, const btVector3& point, const btVector3& normal, float dist) {
+  h.point = fromBt(point);
+  h.normal = fromBt(normal.length2() > 0 ? normal.normalized() : normal);
+  h.distance = dist;
+  h.collider = colliderOf(o);
+  h.rigidbody = h.collider ? h.collider->attachedRigidbody() : nullptr;
+  h.transform = h.rigidbody ? h.rigidbody->transform() : (h.collider ? h.collider->transform() : nullptr);
+}
+}  // namespace
+
+bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction q) const {
+  float len = direction.magnitude();
+  if (len < 1e-12f || !(maxDistance > 0.f)) return false;
+  Vector3 d = direction / len;
+  float dist = std::min(maxDistance, kMaxRay);
+  btVector3 a = toBt(origin), b = toBt(origin + d * dist);
+  bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  RayFilter cb(a, b, layerMask, triggers);
+  impl_->world.rayTest(a, b, cb);
+  if (!cb.hasHit()) return false;
+  if (hit) fillHit(*hit, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction q) const {
+  std::vector<RaycastHit> out;
+  float len = direction.magnitude();
+  if (len < 1e-12f || !(maxDistance > 0.f)) return out;
+  Vector3 d = direction / len;
+  float dist = std::min(maxDistance, kMaxRay);
+  btVector3 a = toBt(origin), b = toBt(origin + d * dist);
+  bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  AllRayFilter cb(a, b, layerMask, triggers);
+  impl_->world.rayTest(a, b, cb);
+  for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+    RaycastHit h;
+    fillHit(h, cb.m_collisionObjects[i], cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i], cb.m_hitFractions[i] * dist);
+    // A mesh reports every triangle crossed; keep the nearest hit of each collider.
+    auto it = std::find_if(out.begin(), out.end(), [&](const RaycastHit& x) { return x.collider == h.collider; });
+    if (it == out.end())
+      out.push_back(h);
+    else if (h.distance < it->distance)
+      *it = h;
+  }
+  std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 position, float radius, int layerMask,
+                                                   QueryTriggerInteraction q) const {
+  std::vector<Collider*> out;
+  if (!(radius >= 0.f)) return out;
+  btSphereShape shape(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(position)));
+  OverlapFilter cb;
+  cb.m_collisionFilterGroup = -1;
+  cb.m_collisionFilterMask = layerMask;
+  cb.triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  cb.out = &out;
+  impl_->world.contactTest(&probe, cb);
+  std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+  return out;
+}
+
+}  // namespace hr
