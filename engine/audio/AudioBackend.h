@@ -18,9 +18,10 @@ struct VoiceMix {
   float maxDistance = 500.f;
 };
 
-// Sound output. The AudioModule keeps the playback state of every voice; a backend only turns
-// it into sound. Voice ids are the module's; a backend may drop a voice it cannot place (too
-// many at once) and must then report it as not sounding.
+// Sound output. The AudioModule keeps the playback state of every voice (started, position,
+// ended) on its own clock; a backend only turns it into sound. Voice ids are the module's; a
+// backend may leave a voice unheard when it has no room for it (too many at once), which
+// changes nothing in the voice's state.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
@@ -35,9 +36,6 @@ class AudioBackend {
   virtual void pause(int voice, bool paused) = 0;
   virtual void seek(int voice, float offset) = 0;
   virtual void stop(int voice) = 0;
-  // False once the device has finished the voice (or never had it); silent backends keep no
-  // voices and answer true, leaving the ending to the module's own clock.
-  virtual bool sounding(int voice) const = 0;
   // Called once per frame after all voice changes.
   virtual void endFrame() {}
 };

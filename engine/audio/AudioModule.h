@@ -20,7 +20,8 @@ enum class AudioBackendKind {
 // unscaled frame time.
 class AudioModule : public EngineModule {
  public:
-  AudioModule(Engine& engine, AudioBackendKind kind = AudioBackendKind::Silent);
+  // `deviceName` picks an OpenAL device by name (null: the default one).
+  AudioModule(Engine& engine, AudioBackendKind kind = AudioBackendKind::Silent, const char* deviceName = nullptr);
   AudioModule(Engine& engine, std::unique_ptr<AudioBackend> backend);
   ~AudioModule() override;
 
@@ -41,13 +42,12 @@ class AudioModule : public EngineModule {
   void stop(int voice);
   void stopAll(const AudioSource* src);
   void pause(int voice, bool paused);
+  bool exists(int voice) const { return find(voice) != nullptr; }
   bool playing(int voice) const;  // sounding or waiting for its start; paused counts as not
   float position(int voice) const;
   void seek(int voice, float offset);
   int oneShots(const AudioSource* src) const;
   bool anyVoice(const AudioSource* src) const;
-  // Pushes volume, pitch, mute and loop of `src` to its voices now.
-  void refresh(const AudioSource* src);
   int voiceCount() const { return static_cast<int>(voices_.size()); }
 
  private:
@@ -55,12 +55,14 @@ class AudioModule : public EngineModule {
   Voice* find(int id);
   const Voice* find(int id) const;
   VoiceMix mixOf(const Voice& v) const;
-  void startNow(Voice& v, float lateBy);
+  void startNow(Voice& v, double lateBy);
+  void remove(size_t index);
 
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<std::unique_ptr<Voice>> voices_;
   int nextId_ = 1;
+  double lastClock_ = 0.0;
 };
 
 }  // namespace hr

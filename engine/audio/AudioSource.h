@@ -58,7 +58,6 @@ class AudioSource : public Behaviour {
   // Number of one-shots still sounding.
   int oneShotCount() const;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

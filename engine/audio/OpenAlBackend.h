@@ -25,7 +25,6 @@ class OpenAlBackend : public AudioBackend {
   void pause(int voice, bool paused) override;
   void seek(int voice, float offset) override;
   void stop(int voice) override;
-  bool sounding(int voice) const override;
   void endFrame() override;
 
   // Voices that currently hold an AL source.

@@ -16,7 +16,6 @@ class SilentAudioBackend : public AudioBackend {
   void pause(int, bool) override {}
   void seek(int, float) override {}
   void stop(int) override {}
-  bool sounding(int) const override { return true; }
 
  private:
   double clock_ = 0.0;

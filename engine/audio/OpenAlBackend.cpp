@@ -1,0 +1,189 @@
+#include "engine/audio/OpenAlBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+#include <vector>
+
+namespace hr {
+
+struct OpenAlBackend::Impl {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  std::vector<ALuint> freeSources;
+  std::unordered_map<int, ALuint> voices;  // voice id -> AL source
+  struct Buffer {
+    std::weak_ptr<AudioClip> clip;
+    unsigned version = 0;
+    ALuint id = 0;
+  };
+  std::unordered_map<const AudioClip*, Buffer> buffers;
+  std::vector<ALuint> retired;  // replaced buffers, deleted once no source holds them
+  std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
+  int rate = 44100;
+  int frame = 0;
+
+  ALuint bufferFor(const std::shared_ptr<AudioClip>& clip) {
+    auto it = buffers.find(clip.get());
+    if (it != buffers.end()) {
+      auto owner = it->second.clip.lock();
+      if (owner == clip && it->second.version == clip->version()) return it->second.id;
+      retired.push_back(it->second.id);  // changed data, or an old clip's address reused
+      buffers.erase(it);
+    }
+    ALuint id = 0;
+    alGenBuffers(1, &id);
+    std::vector<int16_t> pcm = clip->pcm16();
+    if (pcm.empty()) pcm.assign(static_cast<size_t>(clip->channels()), 0);  // AL refuses empty data
+    alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency());
+    buffers[clip.get()] = {clip, clip->version(), id};
+    return id;
+  }
+
+  void applyMix(ALuint src, const VoiceMix& m) {
+    alSourcef(src, AL_GAIN, m.gain);
+    alSourcef(src, AL_PITCH, std::max(m.pitch, 0.01f));  // AL refuses 0; the module holds a paused clock
+    alSourcei(src, AL_LOOPING, m.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (m.positioned) {
+      // Listener axes are left-handed with +Z ahead; AL's are right-handed with -Z ahead.
+      alSource3f(src, AL_POSITION, m.position.x, m.position.y, -m.position.z);
+      alSourcef(src, AL_REFERENCE_DISTANCE, m.minDistance);
+      alSourcef(src, AL_MAX_DISTANCE, m.maxDistance);
+      alSourcef(src, AL_ROLLOFF_FACTOR, 1.f);
+    } else {
+      alSource3f(src, AL_POSITION, 0.f, 0.f, 0.f);
+      alSourcef(src, AL_ROLLOFF_FACTOR, 0.f);
+    }
+  }
+
+  ALuint sourceOf(int voice) const {
+    auto it = voices.find(voice);
+    return it == voices.end() ? 0 : it->second;
+  }
+
+  void release(int voice) {
+    auto it = voices.find(voice);
+    if (it == voices.end()) return;
+    alSourceStop(it->second);
+    alSourcei(it->second, AL_BUFFER, 0);
+    freeSources.push_back(it->second);
+    voices.erase(it);
+  }
+};
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string* error, const char* deviceName, int maxVoices) {
+  auto impl = std::make_unique<Impl>();
+  impl->device = alcOpenDevice(deviceName);
+  if (!impl->device) {
+    if (error) *error = deviceName ? std::string("can't open \"") + deviceName + "\"" : "can't open the default device";
+    return nullptr;
+  }
+  impl->context = alcCreateContext(impl->device, nullptr);
+  if (!impl->context || !alcMakeContextCurrent(impl->context)) {
+    if (error) *error = "can't create an audio context";
+    if (impl->context) alcDestroyContext(impl->context);
+    alcCloseDevice(impl->device);
+    return nullptr;
+  }
+  ALCint freq = 0;
+  alcGetIntegerv(impl->device, ALC_FREQUENCY, 1, &freq);
+  if (freq > 0) impl->rate = freq;
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  for (int i = 0; i < maxVoices; ++i) {
+    ALuint s = 0;
+    alGenSources(1, &s);
+    if (alGetError() != AL_NO_ERROR) break;  // the device has fewer; use what we got
+    impl->freeSources.push_back(s);
+  }
+  if (impl->freeSources.empty()) {
+    if (error) *error = "no audio sources available";
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(impl->context);
+    alcCloseDevice(impl->device);
+    return nullptr;
+  }
+  return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(impl)));
+}
+
+OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+OpenAlBackend::~OpenAlBackend() {
+  alcMakeContextCurrent(impl_->context);
+  for (auto& [voice, src] : impl_->voices) {
+    alSourceStop(src);
+    impl_->freeSources.push_back(src);
+  }
+  for (ALuint s : impl_->freeSources) {
+    alSourcei(s, AL_BUFFER, 0);
+    alDeleteSources(1, &s);
+  }
+  for (auto& [clip, b] : impl_->buffers) alDeleteBuffers(1, &b.id);
+  for (ALuint b : impl_->retired) alDeleteBuffers(1, &b);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(impl_->context);
+  alcCloseDevice(impl_->device);
+}
+
+double OpenAlBackend::clock() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - impl_->opened).count();
+}
+
+int OpenAlBackend::sampleRate() const { return impl_->rate; }
+
+void OpenAlBackend::start(int voice, const std::shared_ptr<AudioClip>& clip, float offset, const VoiceMix& mix) {
+  impl_->release(voice);
+  if (impl_->freeSources.empty()) return;  // every source busy: this one goes unheard
+  ALuint src = impl_->freeSources.back();
+  impl_->freeSources.pop_back();
+  impl_->voices[voice] = src;
+  alSourcei(src, AL_BUFFER, static_cast<ALint>(impl_->bufferFor(clip)));
+  impl_->applyMix(src, mix);
+  alSourcef(src, AL_SEC_OFFSET, offset);
+  alSourcePlay(src);
+}
+
+void OpenAlBackend::update(int voice, const VoiceMix& mix) {
+  if (ALuint src = impl_->sourceOf(voice)) impl_->applyMix(src, mix);
+}
+
+void OpenAlBackend::pause(int voice, bool paused) {
+  if (ALuint src = impl_->sourceOf(voice)) {
+    if (paused) alSourcePause(src);
+    else alSourcePlay(src);
+  }
+}
+
+void OpenAlBackend::seek(int voice, float offset) {
+  if (ALuint src = impl_->sourceOf(voice)) alSourcef(src, AL_SEC_OFFSET, offset);
+}
+
+void OpenAlBackend::stop(int voice) { impl_->release(voice); }
+
+void OpenAlBackend::endFrame() {
+  // Now and then: free buffers no source holds any more, and those of clips that are gone.
+  if (++impl_->frame % 60 != 0) return;
+  for (auto it = impl_->buffers.begin(); it != impl_->buffers.end();) {
+    if (it->second.clip.expired()) {
+      impl_->retired.push_back(it->second.id);
+      it = impl_->buffers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  alGetError();
+  std::vector<ALuint> keep;
+  for (ALuint b : impl_->retired) {
+    alDeleteBuffers(1, &b);
+    if (alGetError() != AL_NO_ERROR) keep.push_back(b);  // still attached somewhere
+  }
+  impl_->retired.swap(keep);
+}
+
+int OpenAlBackend::voicesInUse() const { return static_cast<int>(impl_->voices.size()); }
+
+}  // namespace hr
