@@ -1,0 +1,89 @@
+#include "app/InputScript.h"
+
+#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace hr::app {
+namespace {
+
+bool parseNumber(const std::string& s, double& v) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, v);
+  return ec == std::errc() && p == end && std::isfinite(v);
+}
+
+}  // namespace
+
+InputScript::Load InputScript::parse(const std::string& text, const std::string& source) {
+  Load out;
+  std::vector<ScriptEvent> events;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  bool fingerDown = false;
+  auto bad = [&](const std::string& why) {
+    out.error = source + ":" + std::to_string(lineNo) + ": " + why;
+    return out;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    if (w.size() != 4) return bad("expected 'T down|move|up X Y', got '" + line + "'");
+
+    ScriptEvent e;
+    double x = 0, y = 0;
+    if (!parseNumber(w[0], e.time) || e.time < 0) return bad("time '" + w[0] + "' is not a number of seconds, 0 or more");
+    if (!events.empty() && e.time < events.back().time)
+      return bad("time " + w[0] + " comes before the previous event's; events must be in time order");
+    if (w[1] == "down")
+      e.kind = PointerEvent::Down;
+    else if (w[1] == "move")
+      e.kind = PointerEvent::Move;
+    else if (w[1] == "up")
+      e.kind = PointerEvent::Up;
+    else
+      return bad("unknown event '" + w[1] + "' (expected down, move or up)");
+    if (!parseNumber(w[2], x) || !parseNumber(w[3], y)) return bad("position '" + w[2] + " " + w[3] + "' is not two numbers");
+    // A finger can only move or lift while it is down, and can't go down twice.
+    if (e.kind == PointerEvent::Down && fingerDown) return bad("'down' while the finger is already down");
+    if (e.kind != PointerEvent::Down && !fingerDown) return bad("'" + w[1] + "' while the finger is up");
+    fingerDown = e.kind != PointerEvent::Up;
+    e.position = {static_cast<float>(x), static_cast<float>(y)};
+    events.push_back(e);
+  }
+  out.events = std::move(events);
+  return out;
+}
+
+InputScript::Load InputScript::load(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return {std::nullopt, path + ": cannot be read (" + std::strerror(errno) + ")"};
+  std::ostringstream text;
+  text << f.rdbuf();
+  if (f.bad()) return {std::nullopt, path + ": cannot be read"};
+  return parse(text.str(), path);
+}
+
+void InputScript::poll(double gameTime, std::vector<PointerEvent>& out) {
+  // A little slack so an event at exactly a frame's time isn't pushed a frame late by rounding.
+  constexpr double kSlack = 1e-6;
+  while (next_ < events_.size() && events_[next_].time <= gameTime + kSlack) {
+    const ScriptEvent& e = events_[next_++];
+    PointerEvent p;
+    p.kind = e.kind;
+    p.touch = true;
+    p.id = 0;
+    p.position = e.position;
+    out.push_back(p);
+  }
+}
+
+}  // namespace hr::app

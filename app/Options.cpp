@@ -1,0 +1,131 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace hr::app {
+namespace {
+
+// Thrown with the whole message line; caught in ParseOptions.
+struct BadArgument {
+  std::string line;
+};
+
+[[noreturn]] void fail(const std::string& option, const std::string& value, const std::string& want) {
+  throw BadArgument{"hillrush: " + option + " '" + value + "': " + want};
+}
+
+double parseReal(const std::string& option, const std::string& text, bool allowZero) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  const char* want = allowZero ? "expected a number of seconds, 0 or more" : "expected a number greater than 0";
+  if (text.empty() || ec != std::errc() || p != end || !std::isfinite(v)) fail(option, text, want);
+  if (v < 0 || (!allowZero && v == 0)) fail(option, text, want);
+  return v;
+}
+
+int parseSize(const std::string& option, const std::string& text) {
+  long v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  // Beyond what any GL context or layout sensibly handles.
+  constexpr long kMax = 16384;
+  if (text.empty() || ec != std::errc() || p != end || v <= 0 || v > kMax)
+    fail(option, text, "expected a whole number of pixels from 1 to " + std::to_string(kMax));
+  return static_cast<int>(v);
+}
+
+uint64_t parseSeed(const std::string& text) {
+  uint64_t v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || p != end) fail("--seed", text, "expected a whole number, 0 or more");
+  return v;
+}
+
+Screenshot parseScreenshot(const std::string& text) {
+  auto colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 == text.size())
+    fail("--screenshot", text, "expected T:FILE (game seconds, a colon, a PNG file)");
+  Screenshot s;
+  s.time = parseReal("--screenshot", text.substr(0, colon), true);
+  s.file = text.substr(colon + 1);
+  return s;
+}
+
+void requireName(const std::string& option, const std::string& value) {
+  if (value.empty()) fail(option, value, "expected a non-empty value");
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+  CLI::App cli{"Hillrush: a downhill racing game.", "hillrush"};
+  Options o;
+  std::string seed, width, height, seconds, fixedDt, frameDt;
+  std::vector<std::string> shots;
+  cli.add_option("--level", o.level, "Level file to race (default: levels/default.json)");
+  cli.add_option("--seed", seed, "Seed of the game's random numbers (default: a fresh one, reported)");
+  cli.add_option("--prefs", o.prefs, "Preferences file (default: the user's data directory)");
+  cli.add_option("--width", width, "Screen width in pixels (default 540)");
+  cli.add_option("--height", height, "Screen height in pixels (default 960)");
+  cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+  cli.add_option("--scene", o.scene, "First scene to load (default LoadScene)");
+  cli.add_flag("--headless", o.headless, "No window, GL or audio device");
+  cli.add_option("--seconds", seconds, "Quit after this many game seconds");
+  cli.add_option("--input", o.input, "Replay pointer events from a script file");
+  cli.add_flag("--autopilot", o.autopilot, "A bot finger plays the race");
+  cli.add_option("--fixed-dt", fixedDt, "Physics step in seconds (default 0.02)");
+  cli.add_option("--frame-dt", frameDt, "Headless frame length in seconds (default 1/60)");
+  cli.add_option("--trace", o.trace, "Write one JSON line per physics step to this file");
+  cli.add_option("--screenshot", shots, "T:FILE, a PNG of the frame at game time T (repeatable)");
+  cli.add_flag("--json", o.json, "Print the result object on stdout at exit");
+
+  std::vector<const char*> argv;
+  argv.push_back(args.empty() ? "hillrush" : args[0].c_str());
+  for (size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].c_str());
+
+  ParsedOptions out;
+  try {
+    cli.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    out.message = cli.help();
+    return out;
+  } catch (const CLI::ParseError& e) {
+    out.status = 2;
+    out.message = std::string("hillrush: ") + e.what() + " (see --help)";
+    return out;
+  }
+
+  try {
+    if (cli.count("--seed")) o.seed = parseSeed(seed);
+    if (cli.count("--width")) o.width = parseSize("--width", width);
+    if (cli.count("--height")) o.height = parseSize("--height", height);
+    if (cli.count("--seconds")) o.seconds = parseReal("--seconds", seconds, true);
+    if (cli.count("--fixed-dt")) o.fixedDt = parseReal("--fixed-dt", fixedDt, false);
+    if (cli.count("--frame-dt")) o.frameDt = parseReal("--frame-dt", frameDt, false);
+    if (cli.count("--level")) requireName("--level", o.level);
+    if (cli.count("--prefs")) requireName("--prefs", o.prefs);
+    if (cli.count("--input")) requireName("--input", o.input);
+    if (cli.count("--trace")) requireName("--trace", o.trace);
+    requireName("--scene", o.scene);
+    for (auto& s : shots) o.screenshots.push_back(parseScreenshot(s));
+    // A physics step longer than a second tunnels through everything; a frame longer than
+    // that is not a frame.
+    if (o.fixedDt > 1.0) fail("--fixed-dt", fixedDt, "expected at most 1 second");
+    if (o.frameDt > 1.0) fail("--frame-dt", frameDt, "expected at most 1 second");
+    if (o.headless && !o.screenshots.empty())
+      throw BadArgument{"hillrush: --screenshot needs the window; drop --headless"};
+  } catch (const BadArgument& e) {
+    out.status = 2;
+    out.message = e.line;
+    return out;
+  }
+  out.options = std::move(o);
+  return out;
+}
+
+}  // namespace hr::app

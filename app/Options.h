@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hr::app {
+
+// A picture to take at a game time (window mode).
+struct Screenshot {
+  double time = 0.0;
+  std::string file;
+};
+
+// The command line of the game binary, checked for form (files are checked by the runner).
+struct Options {
+  std::string level;  // empty: the default level
+  std::optional<uint64_t> seed;  // absent: a fresh seed, reported in the result
+  std::string prefs;  // empty: the user's data directory
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::string scene = "LoadScene";
+  bool headless = false;
+  std::optional<double> seconds;  // game seconds, then quit
+  std::string input;              // input script file
+  bool autopilot = false;
+  double fixedDt = 0.02;
+  double frameDt = 1.0 / 60.0;
+  std::string trace;
+  std::vector<Screenshot> screenshots;
+  bool json = false;
+};
+
+// Either options, or the exit status and the text to print (help goes to stdout with
+// status 0; a bad argument is one line for stderr with status 2).
+struct ParsedOptions {
+  std::optional<Options> options;
+  int status = 0;
+  std::string message;
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+}  // namespace hr::app

@@ -1,0 +1,31 @@
+#include "app/ResultJson.h"
+
+#include <cmath>
+
+namespace hr::app {
+namespace {
+
+// Seconds to the microsecond: enough for any run, and free of float noise in the output.
+double tidySeconds(double s) { return std::round(s * 1e6) / 1e6; }
+
+}  // namespace
+
+nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<RaceResult>& race, int moneyTotal) {
+  RaceResult r = race.value_or(RaceResult{});
+  nlohmann::ordered_json j;
+  j["scene"] = stats.scene;
+  j["seed"] = stats.seed;
+  j["outcome"] = r.outcome;
+  j["rank"] = r.rank;
+  j["knockouts"] = r.knockouts;
+  j["race_money"] = r.raceMoney;
+  j["multiplier"] = r.multiplier;
+  j["money_total"] = moneyTotal;
+  j["game_seconds"] = tidySeconds(stats.gameSeconds);
+  j["frames"] = stats.frames;
+  j["physics_steps"] = stats.physicsSteps;
+  j["wall_seconds"] = tidySeconds(stats.wallSeconds);
+  return j;
+}
+
+}  // namespace hr::app

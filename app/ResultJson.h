@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/RunHooks.h"
+
+namespace hr::app {
+
+// What the runner itself knows at the end of a run.
+struct RunStats {
+  std::string scene;
+  uint64_t seed = 0;
+  double gameSeconds = 0;
+  long frames = 0;
+  long physicsSteps = 0;
+  double wallSeconds = 0;
+};
+
+// The result object, keys in their fixed order. Without a race, `race` is empty and the
+// race keys read outcome "running", rank 0, knockouts 0, race_money 0, multiplier 1 (the
+// neutral multiplier a race also starts with).
+nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<RaceResult>& race, int moneyTotal);
+
+}  // namespace hr::app

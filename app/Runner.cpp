@@ -1,0 +1,148 @@
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "app/BuiltinScenes.h"
+#include "app/EngineSetup.h"
+#include "app/InputScript.h"
+#include "app/ResultJson.h"
+#include "app/TraceWriter.h"
+#include "content/LevelFile.h"
+#include "engine/core/Engine.h"
+#include "engine/services/RunHooks.h"
+
+namespace hr::app {
+namespace {
+
+// Without --seconds an unattended run ends with the race, or after this much game time
+// so a bot that never finishes can't hang a script.
+constexpr double kUnattendedSeconds = 600.0;
+// Frame times are floats inside the engine; this keeps "3 s at 1/60" at exactly 180 frames.
+constexpr double kTimeSlack = 1e-6;
+
+bool raceOver(Engine& engine) {
+  auto* hooks = engine.module<RunHooks>();
+  if (!hooks || !hooks->result) return false;
+  auto r = hooks->result(engine);
+  return r && (r->outcome == "win" || r->outcome == "lose");
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (auto& n : names) s += (s.empty() ? "" : ", ") + n;
+  return s;
+}
+
+uint64_t freshSeed() {
+  std::random_device rd;
+  return (static_cast<uint64_t>(rd()) << 32) ^ rd();
+}
+
+}  // namespace
+
+int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
+  auto bad = [&](const std::string& line) {
+    err << line << '\n';
+    return 2;
+  };
+
+  // Every file is checked before anything is created or truncated.
+  std::optional<LevelData> level;
+  {
+    std::string path = o.level.empty() ? DefaultLevelPath() : o.level;
+    if (!o.level.empty() || std::filesystem::exists(path)) {
+      LevelLoad l = LoadLevelFile(path);
+      if (!l.level) return bad(std::string("hillrush: ") + (o.level.empty() ? "default level " : "--level ") + l.error);
+      level = std::move(l.level);
+    }
+  }
+  std::shared_ptr<InputScript> script;
+  if (!o.input.empty()) {
+    auto l = InputScript::load(o.input);
+    if (!l.events) return bad("hillrush: --input " + l.error);
+    script = std::make_shared<InputScript>(std::move(*l.events));
+  }
+  if (!o.headless) return bad("hillrush: the window build is not available yet (use --headless)");
+
+  EngineConfig cfg;
+  cfg.fixedDeltaTime = static_cast<float>(o.fixedDt);
+  cfg.width = o.width;
+  cfg.height = o.height;
+  cfg.seed = o.seed ? *o.seed : freshSeed();
+  cfg.prefsPath = o.prefs.empty() ? PrefsStore::defaultPath() : o.prefs;
+  Engine engine(cfg);
+  // The frame length asked for is the frame length run, even past the stall cap.
+  engine.time().maximumDeltaTime = std::max<float>(engine.time().maximumDeltaTime, static_cast<float>(o.frameDt));
+  AddEngineModules(engine);
+  RunHooks& hooks = RunHooks::of(engine);
+  RegisterBuiltinScenes(engine);
+
+  if (!engine.scenes().has(o.scene))
+    return bad("hillrush: --scene '" + o.scene + "': no such scene (known: " + joined(engine.scenes().names()) + ")");
+  if (o.autopilot) {
+    std::shared_ptr<InputSource> bot = hooks.autopilot ? hooks.autopilot(engine) : nullptr;
+    if (!bot) return bad("hillrush: --autopilot: no bot finger is built into this binary");
+    engine.input().addSource(std::move(bot));
+  }
+  if (script) engine.input().addSource(script);
+
+  TraceWriter* trace = nullptr;
+  if (!o.trace.empty()) {
+    std::string error;
+    auto file = TraceWriter::openFile(o.trace, error);
+    if (!file) return bad("hillrush: --trace " + error);
+    trace = engine.addModule<TraceWriter>(engine, o.trace, std::move(*file));
+  }
+
+  auto wallStart = std::chrono::steady_clock::now();
+  engine.loadSceneNow(o.scene);
+  double limit = o.seconds ? *o.seconds : kUnattendedSeconds;
+  while (engine.time().time + kTimeSlack < limit) {
+    engine.frame(o.frameDt);
+    if (!o.seconds && raceOver(engine)) break;
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  int status = 0;
+  if (trace) {
+    std::string error;
+    if (!trace->finish(error)) {
+      err << "hillrush: --trace " << error << '\n';
+      status = 1;
+    }
+  }
+  engine.prefs().Save();
+
+  if (o.json) {
+    RunStats stats;
+    stats.scene = engine.activeScene().name;
+    stats.seed = cfg.seed;
+    stats.gameSeconds = engine.time().time;
+    stats.frames = engine.time().frameCount;
+    stats.physicsSteps = engine.physicsSteps();
+    stats.wallSeconds = wall;
+    std::optional<RaceResult> race = hooks.result ? hooks.result(engine) : std::nullopt;
+    out << ResultJson(stats, race, engine.prefs().GetInt("AllMoney", 0)).dump() << std::endl;
+  }
+  return status;
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ParsedOptions p = ParseOptions(args);
+  if (!p.options) {
+    (p.status == 0 ? out : err) << p.message << (p.message.empty() || p.message.back() == '\n' ? "" : "\n");
+    return p.status;
+  }
+  try {
+    return RunGame(*p.options, out, err);
+  } catch (const std::exception& e) {
+    err << "hillrush: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace hr::app

@@ -1,0 +1,19 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace hr::app {
+
+// Runs the game as the options say: checks every file, builds the engine, registers the
+// scenes, runs headless or in a window, and prints the result object when asked.
+// Returns the exit status: 0 on a normal end, 2 on a bad argument or file (one line on
+// `err` naming it), 1 when the run itself failed (e.g. the trace could not be written).
+int RunGame(const Options& options, std::ostream& out, std::ostream& err);
+
+// The whole command line, as main() sees it (args[0] is the program name).
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace hr::app

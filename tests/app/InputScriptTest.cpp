@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+#include "engine/core/Engine.h"
+
+namespace hr::app {
+namespace {
+
+TEST(InputScript, ParsesEventsCommentsBlankLinesAndCrLf) {
+  auto l = InputScript::parse(
+      "# a tap, a drag and a lift\n"
+      "\n"
+      "0 down 270 100\r\n"
+      "  0.5 move 300.5 120   # steer right\n"
+      "1.25 up 300.5 120\n"
+      "2 down 10 20\n",
+      "tap.txt");
+  ASSERT_TRUE(l.events) << l.error;
+  const auto& e = *l.events;
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0].kind, PointerEvent::Down);
+  EXPECT_EQ(e[1].kind, PointerEvent::Move);
+  EXPECT_DOUBLE_EQ(e[1].time, 0.5);
+  EXPECT_FLOAT_EQ(e[1].position.x, 300.5f);
+  EXPECT_FLOAT_EQ(e[1].position.y, 120.f);
+  EXPECT_EQ(e[2].kind, PointerEvent::Up);
+  EXPECT_DOUBLE_EQ(e[3].time, 2.0);
+}
+
+TEST(InputScript, MalformedLinesNameTheFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"1 down 5\n", "s.txt:1:"},
+      {"# ok\nx down 1 2\n", "s.txt:2:"},
+      {"-1 down 1 2\n", "s.txt:1:"},
+      {"nan down 1 2\n", "s.txt:1:"},
+      {"1 tap 1 2\n", "s.txt:1:"},
+      {"1 down a 2\n", "s.txt:1:"},
+      {"1 down 1 2 3\n", "s.txt:1:"},
+      {"1 move 1 2\n", "s.txt:1:"},                 // finger not down
+      {"0 down 1 2\n0.5 down 1 2\n", "s.txt:2:"},   // already down
+      {"1 down 1 2\n\n0.5 up 1 2\n", "s.txt:3:"},   // time goes back
+      {"0 down 1 2\n1 up 1 2\n2 up 1 2\n", "s.txt:3:"},
+  };
+  for (const Case& c : cases) {
+    auto l = InputScript::parse(c.text, "s.txt");
+    EXPECT_FALSE(l.events) << c.text;
+    EXPECT_EQ(l.error.rfind(c.where, 0), 0u) << c.text << " -> " << l.error;
+  }
+}
+
+TEST(InputScript, MissingFileIsNamed) {
+  auto l = InputScript::load("/nonexistent/input.txt");
+  EXPECT_FALSE(l.events);
+  EXPECT_NE(l.error.find("/nonexistent/input.txt"), std::string::npos);
+}
+
+// Events reach the game at the first frame whose time is at or after their own, as touch 0.
+TEST(InputScript, DeliversTouchesAtTheFirstFrameAtOrAfterTheirTime) {
+  Engine engine;
+  auto l = InputScript::parse("0 down 100 200\n0.05 move 150 200\n0.1 up 150 200\n", "s");
+  ASSERT_TRUE(l.events);
+  auto script = std::make_shared<InputScript>(std::move(*l.events));
+  engine.input().addSource(script);
+
+  std::vector<double> downAt, upAt;
+  std::vector<Vector2> positions;
+  for (int i = 0; i < 12; ++i) {
+    double start = engine.time().time;
+    engine.frame(1.0 / 60.0);
+    if (Input::GetMouseButtonDown(0)) downAt.push_back(start);
+    if (Input::GetMouseButtonUp(0)) upAt.push_back(start);
+    if (Input::touchCount() > 0) {
+      EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+      positions.push_back(Input::GetTouch(0).position);
+    }
+  }
+  ASSERT_EQ(downAt.size(), 1u);
+  EXPECT_DOUBLE_EQ(downAt[0], 0.0);
+  ASSERT_EQ(upAt.size(), 1u);
+  // 0.1 s at 1/60 is frame 6 (its start time rounds to 0.1 within float noise).
+  EXPECT_NEAR(upAt[0], 0.1, 1e-5);
+  ASSERT_FALSE(positions.empty());
+  EXPECT_FLOAT_EQ(positions.front().x, 100.f);
+  EXPECT_FLOAT_EQ(positions.back().x, 150.f);
+  EXPECT_EQ(script->delivered(), 3u);
+}
+
+}  // namespace
+}  // namespace hr::app

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace hr::app {
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "hillrush");
+  return ParseOptions(args);
+}
+
+TEST(Options, DefaultsFollowTheBinaryContract) {
+  auto p = parse({});
+  ASSERT_TRUE(p.options);
+  const Options& o = *p.options;
+  EXPECT_EQ(o.scene, "LoadScene");
+  EXPECT_EQ(o.width, 540);
+  EXPECT_EQ(o.height, 960);
+  EXPECT_DOUBLE_EQ(o.frameDt, 1.0 / 60.0);
+  EXPECT_DOUBLE_EQ(o.fixedDt, 0.02);
+  EXPECT_FALSE(o.seed);
+  EXPECT_FALSE(o.seconds);
+  EXPECT_FALSE(o.headless);
+}
+
+TEST(Options, ReadsEveryOption) {
+  auto p = parse({"--level", "l.json", "--seed", "42", "--prefs", "p.json", "--width", "720", "--height", "1280",
+                  "--fullscreen", "--scene", "MainScene", "--seconds", "2.5", "--input", "in.txt",
+                  "--autopilot", "--fixed-dt", "0.01", "--frame-dt", "0.025", "--trace", "t.jsonl", "--screenshot",
+                  "1.5:a.png", "--screenshot", "3:dir/b:c.png", "--json"});
+  ASSERT_TRUE(p.options) << p.message;
+  const Options& o = *p.options;
+  EXPECT_EQ(o.level, "l.json");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.prefs, "p.json");
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.height, 1280);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.scene, "MainScene");
+  EXPECT_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.input, "in.txt");
+  EXPECT_TRUE(o.autopilot);
+  EXPECT_DOUBLE_EQ(o.fixedDt, 0.01);
+  EXPECT_DOUBLE_EQ(o.frameDt, 0.025);
+  EXPECT_EQ(o.trace, "t.jsonl");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_DOUBLE_EQ(o.screenshots[0].time, 1.5);
+  EXPECT_EQ(o.screenshots[0].file, "a.png");
+  EXPECT_EQ(o.screenshots[1].file, "dir/b:c.png");  // only the first colon splits
+  EXPECT_TRUE(o.json);
+  EXPECT_TRUE(parse({"--headless"}).options->headless);
+}
+
+TEST(Options, HelpGoesToStdoutWithStatusZero) {
+  auto p = parse({"--help"});
+  EXPECT_FALSE(p.options);
+  EXPECT_EQ(p.status, 0);
+  EXPECT_NE(p.message.find("--autopilot"), std::string::npos);
+}
+
+TEST(Options, BadArgumentsAreOneLineNamingTheArgument) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--width", "-5"}, "--width '-5'"},
+      {{"--width", "abc"}, "--width 'abc'"},
+      {{"--width", "12px"}, "--width '12px'"},
+      {{"--height", "0"}, "--height '0'"},
+      {{"--height", "99999999999"}, "--height"},
+      {{"--fixed-dt", "0"}, "--fixed-dt '0'"},
+      {{"--fixed-dt", "5"}, "--fixed-dt '5'"},
+      {{"--frame-dt", "-0.1"}, "--frame-dt"},
+      {{"--frame-dt", "inf"}, "--frame-dt"},
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--seconds", ""}, "--seconds"},
+      {{"--seed", "-3"}, "--seed '-3'"},
+      {{"--seed", "1e3"}, "--seed"},
+      {{"--screenshot", "shot.png"}, "--screenshot"},
+      {{"--screenshot", "x:shot.png"}, "--screenshot"},
+      {{"--screenshot", "2:"}, "--screenshot"},
+      {{"--headless", "--screenshot", "1:a.png"}, "--screenshot"},
+      {{"--scene", ""}, "--scene"},
+      {{"--level"}, "--level"},
+      {{"--bogus"}, "--bogus"},
+  };
+  for (const Case& c : cases) {
+    auto p = parse(c.args);
+    EXPECT_FALSE(p.options) << c.named;
+    EXPECT_EQ(p.status, 2) << c.named;
+    EXPECT_NE(p.message.find(c.named), std::string::npos) << p.message;
+    EXPECT_EQ(p.message.find('\n'), std::string::npos) << p.message;
+  }
+}
+
+}  // namespace
+}  // namespace hr::app

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Runner.h"
+#include "app/TraceWriter.h"
+#include "engine/core/PlayerPrefs.h"
+
+namespace hr::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory per test and a way to run the binary's Main in-process.
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("hillrush-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name)) << text;
+    return path(name);
+  }
+  // Runs headless with a private prefs file, plus `args`.
+  int run(std::vector<std::string> args) {
+    std::vector<std::string> all = {"hillrush", "--headless", "--prefs", path("prefs.json")};
+    all.insert(all.end(), args.begin(), args.end());
+    out_.str("");
+    err_.str("");
+    return Main(all, out_, err_);
+  }
+  nlohmann::ordered_json result() const { return nlohmann::ordered_json::parse(out_.str()); }
+
+  fs::path dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(RunnerTest, ResultObjectHasEveryKeyInOrderAndNoRaceDefaults) {
+  {
+    PrefsStore prefs(path("prefs.json"));
+    prefs.SetInt("AllMoney", 250);
+    ASSERT_TRUE(prefs.Save());
+  }
+  ASSERT_EQ(run({"--seconds", "1", "--seed", "42", "--json"}), 0) << err_.str();
+  auto r = result();
+  std::vector<std::string> keys;
+  for (auto& [k, v] : r.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"scene", "seed", "outcome", "rank", "knockouts", "race_money", "multiplier",
+                                            "money_total", "game_seconds", "frames", "physics_steps",
+                                            "wall_seconds"}));
+  EXPECT_EQ(r["scene"], "LoadScene");
+  EXPECT_EQ(r["seed"], 42);
+  EXPECT_EQ(r["outcome"], "running");
+  EXPECT_EQ(r["rank"], 0);
+  EXPECT_EQ(r["knockouts"], 0);
+  EXPECT_EQ(r["race_money"], 0);
+  EXPECT_EQ(r["multiplier"], 1);
+  EXPECT_EQ(r["money_total"], 250);
+  EXPECT_GE(r["wall_seconds"].get<double>(), 0.0);
+}
+
+TEST_F(RunnerTest, FramesAndPhysicsStepsFollowTheFrameAndFixedSteps) {
+  struct Case {
+    const char *seconds, *frameDt, *fixedDt;
+    long frames, steps;
+  };
+  const Case cases[] = {
+      {"3", "0.0166666666667", "0.02", 180, 150},
+      {"1", "0.05", "0.01", 20, 100},
+      {"2", "0.25", "0.02", 8, 100},  // longer frames than the engine's stall cap
+      {"0.5", "0.0333333333333", "0.04", 15, 12},
+      {"0", "0.02", "0.02", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.seconds) + " s, frame " + c.frameDt + ", step " + c.fixedDt);
+    ASSERT_EQ(run({"--scene", "Empty", "--seconds", c.seconds, "--frame-dt", c.frameDt, "--fixed-dt", c.fixedDt,
+                   "--json"}),
+              0)
+        << err_.str();
+    auto r = result();
+    EXPECT_EQ(r["frames"], c.frames);
+    EXPECT_EQ(r["physics_steps"], c.steps);
+    EXPECT_NEAR(r["game_seconds"].get<double>(), std::stod(c.seconds), 1e-5);
+    EXPECT_EQ(r["scene"], "Empty");
+  }
+}
+
+TEST_F(RunnerTest, TraceHasOneLinePerPhysicsStep) {
+  std::string trace = path("trace.jsonl");
+  ASSERT_EQ(run({"--seconds", "1", "--fixed-dt", "0.02", "--trace", trace, "--json"}), 0) << err_.str();
+  std::ifstream in(trace);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::ordered_json::parse(line);
+    ++n;
+    // No race scene: only the clock and the scene.
+    ASSERT_EQ(j.size(), 2u) << line;
+    EXPECT_NEAR(j["t"].get<double>(), n * 0.02, 1e-9) << line;
+    EXPECT_EQ(j["scene"], "LoadScene");
+  }
+  EXPECT_EQ(n, 50);
+  EXPECT_EQ(result()["physics_steps"], n);
+}
+
+TEST(TraceLine, RacerKeysComeBetweenTimeAndSceneInContractOrder) {
+  RacerTrace r;
+  r.pos = {1.5f, -2.f, 12.3f};
+  r.speed = 40.1f;
+  r.rank = 3;
+  r.inJump = true;
+  auto j = TraceLine(0.04, r, "MainScene");
+  std::vector<std::string> keys;
+  for (auto& [k, v] : j.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"t", "pos", "speed", "maxSpeed", "wayIndex", "rank", "startMove", "inJump",
+                                            "getJump", "inFlip", "inAccelerate", "isDie", "isFinish", "getScoreBoard",
+                                            "scene"}));
+  // Floats print as written, not with float noise.
+  EXPECT_EQ(j.dump().rfind(R"({"t":0.04,"pos":[1.5,-2.0,12.3],"speed":40.1,)", 0), 0u) << j.dump();
+  EXPECT_EQ(j["inJump"], true);
+  EXPECT_EQ(j["rank"], 3);
+}
+
+TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
+  std::string badLevel = write("bad-level.json", "{ not json");
+  std::string badInput = write("bad-input.txt", "0 down 1 2\n0.5 wiggle 1 2\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{"--level", path("missing.json")}, path("missing.json")},
+      {{"--level", badLevel}, badLevel},
+      {{"--input", path("missing.txt")}, path("missing.txt")},
+      {{"--input", badInput}, badInput + ":2:"},
+      {{"--scene", "NoSuchScene"}, "NoSuchScene"},
+      {{"--trace", path("no/such/dir/trace.jsonl")}, path("no/such/dir/trace.jsonl")},
+      {{"--trace", dir_.string()}, dir_.string()},
+      {{"--autopilot"}, "--autopilot"},
+      {{"--fixed-dt", "0"}, "--fixed-dt"},
+      {{"--width", "-5"}, "--width"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--seconds", "0.1", "--json"});
+    EXPECT_EQ(run(args), 2) << c.named;
+    std::string e = err_.str();
+    EXPECT_NE(e.find(c.named), std::string::npos) << e;
+    EXPECT_EQ(e.find('\n'), e.size() - 1) << e;  // exactly one line
+    EXPECT_TRUE(out_.str().empty()) << out_.str();
+  }
+}
+
+// A bad argument must not cost the user an existing file.
+TEST_F(RunnerTest, BadInputLeavesAnExistingTraceFileAlone) {
+  std::string trace = write("trace.jsonl", "earlier run\n");
+  EXPECT_EQ(run({"--scene", "NoSuchScene", "--trace", trace, "--seconds", "1"}), 2);
+  std::ifstream in(trace);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "earlier run\n");
+}
+
+TEST_F(RunnerTest, ScriptedInputRunsToTheEnd) {
+  std::string script = write("tap.txt", "# tap\n0.1 down 270 480\n0.3 up 270 480\n");
+  ASSERT_EQ(run({"--scene", "Empty", "--input", script, "--seconds", "0.5", "--json"}), 0) << err_.str();
+  EXPECT_EQ(result()["frames"], 30);
+}
+
+}  // namespace
+}  // namespace hr::app
