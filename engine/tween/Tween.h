@@ -25,6 +25,8 @@ enum class LoopType {
 // SetIgnoreTimeScale(true)); dropping every handle does not stop it. Once it has finished or
 // been killed the handle reads as dead (IsActive() false) and further calls on it do nothing.
 //
+// A tween counts time from the frame after the one that made it (that frame's time had passed
+// before it existed), so a 1 s delayed call fires once 1 s has gone by since the call.
 // Start values are read when the start delay has passed, so a tween created now moves from
 // wherever its target is when it begins. Tweens bound to a target (transform tweens always
 // are; value tweens through SetTarget) die silently, with no callbacks, once that target is
