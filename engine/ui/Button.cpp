@@ -38,10 +38,18 @@ void Button::updateTint(float unscaledDt, bool instant) {
   if (!g || transition != Transition::ColorTint) return;
   Color target;
   switch (currentState()) {
-    case SelectionState::Normal: target = colors.normalColor; break;
-    case SelectionState::Highlighted: target = colors.highlightedColor; break;
-    case SelectionState::Pressed: target = colors.pressedColor; break;
-    case SelectionState::Disabled: target = colors.disabledColor; break;
+    case SelectionState::Normal:
+      target = colors.normalColor;
+      break;
+    case SelectionState::Highlighted:
+      target = colors.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      target = colors.pressedColor;
+      break;
+    case SelectionState::Disabled:
+      target = colors.disabledColor;
+      break;
   }
   target = target * colors.colorMultiplier;
   if (instant || !tintInit_ || colors.fadeDuration <= 0.f) {

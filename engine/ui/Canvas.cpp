@@ -20,15 +20,22 @@ Registry& registry() {
   return r;
 }
 
-void syncTree(Transform* t) {
-  if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->sync();
-  for (Transform* c : t->children()) syncTree(c);
-}
-
 }  // namespace
+
+// Top down, handing each rect its parent's rect, so a pass is linear in the tree's size.
+void Canvas::syncTree(Transform* t, const Rect* parentRect) {
+  if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+    rt->syncIn(parentRect);
+    Rect own = rt->rectIn(parentRect);
+    for (Transform* c : t->children()) syncTree(c, &own);
+  } else {
+    for (Transform* c : t->children()) syncTree(c, nullptr);
+  }
+}
 
 void Canvas::Awake() {
   if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  rectTransform()->hasCanvas_ = true;
   if (isRootCanvas()) placeRoot();
   Registry& r = registry();
   std::lock_guard<std::mutex> lock(r.m);
@@ -37,6 +44,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnDestroy() {
+  if (RectTransform* rt = rectTransform()) rt->hasCanvas_ = false;
   Registry& r = registry();
   std::lock_guard<std::mutex> lock(r.m);
   std::erase_if(r.entries, [this](const auto& e) { return !e.second || e.second.get() == this; });
@@ -90,7 +98,7 @@ void Canvas::placeRoot() {
 
 void Canvas::updateLayout() {
   if (!isRootCanvas()) return;
-  syncTree(transform());
+  syncTree(transform(), nullptr);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(Engine& engine) {

@@ -2,11 +2,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
 
 namespace hr {
 
 class Engine;
 class RectTransform;
+class Transform;
 
 // Root of a screen-space overlay interface, drawn over the 3D view.
 //
@@ -42,6 +44,9 @@ class Canvas : public Behaviour {
   void Awake() override;
   void OnDestroy() override;
   void visit(FieldVisitor& v) override;
+
+ private:
+  static void syncTree(Transform* t, const Rect* parentRect);
 };
 
 }  // namespace hr

@@ -17,8 +17,12 @@ float CanvasScaler::factorFor(int screenWidth, int screenHeight) const {
         f = std::exp2(std::log2(wr) * (1.f - m) + std::log2(hr) * m);
         break;
       }
-      case ScreenMatchMode::Expand: f = std::min(wr, hr); break;
-      case ScreenMatchMode::Shrink: f = std::max(wr, hr); break;
+      case ScreenMatchMode::Expand:
+        f = std::min(wr, hr);
+        break;
+      case ScreenMatchMode::Shrink:
+        f = std::max(wr, hr);
+        break;
     }
   }
   // A zero or negative factor would collapse the canvas; fall back to pixels.

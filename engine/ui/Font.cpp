@@ -90,7 +90,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 std::vector<std::string> Font::DefaultSearchPaths() {
   std::vector<std::string> dirs = {
       "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-      "/usr/share/fonts/truetype", "/usr/local/share/fonts",
+      "/usr/share/fonts/truetype",        "/usr/local/share/fonts",
   };
   if (const char* home = std::getenv("HOME")) dirs.push_back(std::string(home) + "/.local/share/fonts");
   return dirs;
@@ -117,8 +117,8 @@ std::shared_ptr<Font> Font::Default(bool bold) {
   }
   std::string where;
   for (const std::string& dir : d.dirs) where += (where.empty() ? "" : ", ") + dir;
-  Log::Write(LogLevel::Error, "UI font not found: " + file + " in " + where +
-                                  " (install fonts-dejavu-core); texts draw nothing");
+  Log::Write(LogLevel::Error,
+             "UI font not found: " + file + " in " + where + " (install fonts-dejavu-core); texts draw nothing");
   slot.reset(new Font());
   slot->path_ = file;
   return slot;

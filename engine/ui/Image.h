@@ -22,13 +22,13 @@ class Image : public Graphic {
   enum OriginHorizontal { Left = 0, Right = 1 };
   enum OriginVertical { Bottom = 0, Top = 1 };
 
-  std::shared_ptr<Texture> sprite;   // null: plain colour
-  std::optional<Rect> spriteRect;    // pixels inside `sprite`; none: the whole texture
+  std::shared_ptr<Texture> sprite;  // null: plain colour
+  std::optional<Rect> spriteRect;   // pixels inside `sprite`; none: the whole texture
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = Left;
-  float fillAmount = 1.f;            // clamped to [0, 1] when drawn
-  bool preserveAspect = false;       // fit the sprite's aspect inside the rect, centred
+  float fillAmount = 1.f;       // clamped to [0, 1] when drawn
+  bool preserveAspect = false;  // fit the sprite's aspect inside the rect, centred
 
   // The sprite's pixel size ((0, 0) without a sprite).
   Vector2 nativeSize() const;

@@ -8,49 +8,57 @@ namespace {
 
 Vector2 lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
-// A canvas on this object that no canvas above it contains: it owns this rect.
-Canvas* drivingCanvas(const RectTransform* rt) {
-  Canvas* c = rt->gameObject() ? rt->gameObject()->GetComponent<Canvas>() : nullptr;
+// A root canvas on this object owns the rect.
+Canvas* drivingCanvas(const RectTransform* rt, bool hasCanvas) {
+  if (!hasCanvas) return nullptr;
+  Canvas* c = rt->gameObject()->GetComponent<Canvas>();
   return c && c->isRootCanvas() ? c : nullptr;
 }
 
 }  // namespace
 
-Vector2 RectTransform::parentSize() const {
+Rect RectTransform::parentRect(bool& has) const {
   auto* p = dynamic_cast<RectTransform*>(parent());
-  if (!p) return {};
-  Rect r = p->rect();
-  return {r.width, r.height};
+  has = p != nullptr;
+  return p ? p->rect() : Rect{};
 }
 
 Rect RectTransform::rect() const {
-  Vector2 size = sizeDelta_;
-  if (Canvas* c = drivingCanvas(this)) {
+  bool has = false;
+  Rect pr = drivingCanvas(this, hasCanvas_) ? Rect{} : parentRect(has);
+  return rectIn(has ? &pr : nullptr);
+}
+
+Rect RectTransform::rectIn(const Rect* pr) const {
+  Vector2 size;
+  if (Canvas* c = drivingCanvas(this, hasCanvas_)) {
     Engine& e = gameObject()->engine();
     float s = c->scaleFactor();
     size = {static_cast<float>(e.screenWidth()) / s, static_cast<float>(e.screenHeight()) / s};
   } else {
-    Vector2 ps = parentSize();
+    Vector2 ps = pr ? Vector2{pr->width, pr->height} : Vector2{};
     size = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
   }
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::anchorReference() const {
-  auto* p = dynamic_cast<RectTransform*>(parent());
-  if (!p) return {};
-  Rect pr = p->rect();
-  Vector2 a = lerp2(anchorMin_, anchorMax_, pivot_);
-  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+void RectTransform::sync() {
+  bool has = false;
+  Rect pr = drivingCanvas(this, hasCanvas_) ? Rect{} : parentRect(has);
+  syncIn(has ? &pr : nullptr);
 }
 
-void RectTransform::sync() {
-  if (Canvas* c = drivingCanvas(this)) {
+void RectTransform::syncIn(const Rect* pr) {
+  if (Canvas* c = drivingCanvas(this, hasCanvas_)) {
     c->placeRoot();
     return;
   }
+  Vector2 ref;
+  if (pr) {
+    Vector2 a = lerp2(anchorMin_, anchorMax_, pivot_);
+    ref = {pr->x + pr->width * a.x, pr->y + pr->height * a.y};
+  }
   Vector3 lp = localPosition();
-  Vector2 ref = anchorReference();
   // Exact comparison on purpose: any write by someone else moves the anchored position.
   if (lp.x != laidOut_.x || lp.y != laidOut_.y) anchoredPosition_ = Vector2{lp.x, lp.y} - ref;
   Vector2 want = ref + anchoredPosition_;
@@ -121,7 +129,9 @@ void RectTransform::set_offsetMax(Vector2 v) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
-  Vector2 ps = parentSize();
+  bool has = false;
+  Rect pr = parentRect(has);
+  Vector2 ps{pr.width, pr.height};
   Vector2 sd = sizeDelta_;
   if (axis == Axis::Horizontal)
     sd.x = size - ps.x * (anchorMax_.x - anchorMin_.x);

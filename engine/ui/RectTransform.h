@@ -65,8 +65,10 @@ class RectTransform : public Transform {
 
  private:
   friend class Canvas;
-  Vector2 anchorReference() const;
-  Vector2 parentSize() const;
+  // The same, given the parent's rect (null: no rect parent), for top-down layout passes.
+  Rect rectIn(const Rect* parentRect) const;
+  void syncIn(const Rect* parentRect);
+  Rect parentRect(bool& has) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -75,6 +77,7 @@ class RectTransform : public Transform {
   Vector2 sizeDelta_{100.f, 100.f};
   // The local position this transform last wrote; a different value means someone else moved it.
   Vector2 laidOut_;
+  bool hasCanvas_ = false;  // a Canvas on this object has woken; it may own this rect
 };
 
 }  // namespace hr

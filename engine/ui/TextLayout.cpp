@@ -61,8 +61,9 @@ TextLayout LayoutText(Font& font, std::string_view text, const Rect& rect, const
   float size = s.fontSize;
   std::vector<Line> lines;
   auto heightOf = [&](size_t n, float sz) {
-    return n == 0 ? 0.f
-                  : font.ascent(sz) + font.descent(sz) + static_cast<float>(n - 1) * font.lineHeight(sz) * s.lineSpacing;
+    return n == 0
+               ? 0.f
+               : font.ascent(sz) + font.descent(sz) + static_cast<float>(n - 1) * font.lineHeight(sz) * s.lineSpacing;
   };
   if (s.bestFit) {
     int hi = std::max(s.maxSize, s.minSize);

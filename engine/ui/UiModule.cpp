@@ -24,6 +24,11 @@ Button* UiModule::buttonUnder(Vector2 p) const {
 void UiModule::render() {
   InputState& in = engine_.input();
   Vector3 mp = in.mousePosition();
+  // Hit testing walks every canvas: skip it while a finger that pressed no button is held
+  // (steering drags), and while the pointer rests over the same thing.
+  bool needed = in.GetMouseButtonDown(0) || pressed_ || (!in.GetMouseButton(0) && (mp != lastPointer_ || hovered_));
+  lastPointer_ = mp;
+  if (!needed) return;
   Button* under = buttonUnder({mp.x, mp.y});
 
   Button* clicked = nullptr;

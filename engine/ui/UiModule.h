@@ -29,6 +29,7 @@ class UiModule : public EngineModule {
   Engine& engine_;
   Ref<Button> pressed_;
   Ref<Button> hovered_;
+  Vector3 lastPointer_{-1, -1, 0};
 };
 
 }  // namespace hr

@@ -14,7 +14,9 @@ struct ScreenCase {
 };
 
 const ScreenCase kScreens[] = {
-    {540, 960, 0.75f,
+    {540,
+     960,
+     0.75f,
      {195, 442.5f, 345, 517.5f},
      {15, 900, 90, 937.5f},
      {15, 7.5f, 525, 52.5f},
@@ -22,7 +24,9 @@ const ScreenCase kScreens[] = {
      {307.5f, 802.5f, 532.5f, 952.5f},
      {311.25f, 806.25f, 416.25f, 948.75f},
      {401.25f, 933.75f, 416.25f, 948.75f}},
-    {1280, 720, 1.f,
+    {1280,
+     720,
+     1.f,
      {540, 310, 740, 410},
      {20, 640, 120, 690},
      {20, 10, 1260, 70},
@@ -60,8 +64,9 @@ TEST_P(LayoutTest, AnchorsPivotSizeAndNestingGivePixelRects) {
   EXPECT_NEAR(child->rect().height, 190.f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
+  return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
 
 TEST(Layout, ScreenResizeKeepsAnchoredPositionsNotPixels) {
   UiScene ui(540, 960);
