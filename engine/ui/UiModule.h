@@ -1,10 +1,9 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 
 namespace hr {
-
-class Button;
 
 // The interface's part of the frame loop: engine.addModule<UiModule>(engine).
 //
