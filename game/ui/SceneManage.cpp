@@ -1,0 +1,5 @@
+#include "game/ui/SceneManage.h"
+
+#include "engine/core/SceneManager.h"
+
+void SceneManage::Start() { hr::SceneManager::LoadSceneAsync("MainScene"); }
