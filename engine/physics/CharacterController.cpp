@@ -77,25 +77,21 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     bool walkable = hit.normal.y >= minWalkY;
     Vector3 left = remaining - (pos - before);
 
-    // A low ledge in the way while on the ground: try to step over it.
+    // A low ledge in the way while on the ground: lift, go over, put down on it.
     if (kind == CollisionFlags::Sides && !walkable && grounded && step > 0.f) {
       Vector3 side(left.x, 0.f, left.z);
       if (side.sqrMagnitude() > 1e-10f) {
         Vector3 p = pos;
-        PhysicsWorld::SweepHit h2;
-        sweep(p, Vector3(0.f, step, 0.f), h2);
+        PhysicsWorld::SweepHit h;
+        sweep(p, Vector3(0.f, step, 0.f), h);
         float lifted = p.y - pos.y;
         Vector3 q = p;
-        bool blocked = sweep(q, side, h2) && h2.normal.y < minWalkY;
-        Vector3 advanced = q - p;
-        if (!blocked || advanced.sqrMagnitude() > 1e-6f) {
-          PhysicsWorld::SweepHit h3;
-          if (sweep(q, Vector3(0.f, -(lifted + step), 0.f), h3) && h3.normal.y >= minWalkY) {
-            pos = q;
-            flags |= CollisionFlags::Below;
-            remaining = Vector3(0.f, std::min(0.f, left.y), 0.f);
-            if (!blocked) continue;
-          }
+        sweep(q, side, h);
+        if ((q - p).sqrMagnitude() > 1e-8f && sweep(q, Vector3(0.f, -(lifted + step), 0.f), h) &&
+            h.normal.y >= minWalkY) {
+          pos = q;
+          flags |= CollisionFlags::Below;
+          break;
         }
       }
     }

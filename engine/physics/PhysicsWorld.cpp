@@ -396,6 +396,11 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     body->setAngularVelocity(btVector3(0, 0, 0));
   } else {
     roles |= kRoleDynamic;
+    // Turned dynamic: it starts at rest, as a body moved only through its transform was.
+    if (body->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) {
+      body->setLinearVelocity(btVector3(0, 0, 0));
+      body->setAngularVelocity(btVector3(0, 0, 0));
+    }
     body->setCollisionFlags(flags);
     btScalar m = b->mass_ > 1e-6f ? b->mass_ : btScalar(1e-6);
     btVector3 inertia(0, 0, 0);
@@ -527,12 +532,19 @@ void PhysicsWorld::fixedStep(float dt) {
   for (Rigidbody* b : im.bodies) {
     if (b->isKinematic_) continue;
     btRigidBody* body = b->body_;
-    if (!body->isActive()) continue;
+    Transform* t = b->transform();
+    unsigned stamp;
+    size_t chain;
+    if (!body->isActive()) {
+      // Asleep, but a moving parent would still carry it off.
+      chainStamp(t, stamp, chain);
+      if (stamp == b->stamp_ && chain == b->chain_) continue;
+    }
     const btTransform& x = body->getWorldTransform();
     Quaternion r = fromBt(x.getRotation());
-    Transform* t = b->transform();
     t->SetPositionAndRotation(fromBt(x.getOrigin()) - r * b->offset_, r);
     b->version_ = t->version();
+    chainStamp(t, b->stamp_, b->chain_);
   }
 
   // 4. Trigger pairs that really overlap, from the narrow phase's manifolds.

@@ -90,7 +90,7 @@ class Rigidbody : public Behaviour {
   Collider* shapeCollider_ = nullptr;  // whose shape the body uses; null: no solid shape
   Vector3 offset_;                     // shape centre from the transform, local, scaled
   unsigned version_ = 0;               // own transform version after the last write-back
-  unsigned stamp_ = 0;                 // parent chain at the last kinematic sync
+  unsigned stamp_ = 0;                 // parent chain at the last sync or write-back
   size_t chain_ = 0;
   Vector3 pendingVelocity_;            // kept while unregistered
   Vector3 pendingAngular_;

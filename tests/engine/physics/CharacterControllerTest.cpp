@@ -1,0 +1,166 @@
+#include "PhysicsFixture.h"
+
+namespace hr::test {
+namespace {
+
+class ControllerTest : public PhysicsTest {
+ protected:
+  // Runs `n` fixed steps, moving the controller by `motion(step)` in each.
+  void drive(CharacterController* cc, int n, const std::function<Vector3(int)>& motion) {
+    int i = 0;
+    cc->gameObject()->AddComponent<StepDriver>()->step = [&] { cc->Move(motion(i++)); };
+    steps(n);
+    cc->gameObject()->GetComponent<StepDriver>()->step = nullptr;
+  }
+};
+
+TEST_F(ControllerTest, LandsOnGroundAndIsGrounded) {
+  box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  CharacterController* cc = controller("Racer", {0, 3, 0});
+  EXPECT_FALSE(cc->isGrounded());
+  drive(cc, 30, [](int) { return Vector3(0, -0.2f, 0); });
+  // Capsule bottom rests on the floor top (y = 0), centre one unit up.
+  EXPECT_NEAR(cc->transform()->position().y, 1.f, 0.02f);
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_EQ(cc->collisionFlags(), CollisionFlags::Below);
+  EXPECT_EQ(cc->Move({0, 0.1f, 0}), CollisionFlags::None);
+  EXPECT_FALSE(cc->isGrounded());
+}
+
+TEST_F(ControllerTest, StoppedByASolidBoxButNotByATrigger) {
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  box("Ghost", {0, 1, 4}, {4, 2, 1}, true);
+  box("Wall", {0, 1, 8}, {4, 2, 1});
+  CharacterController* cc = controller("Racer", {0, 1.05f, 0});
+  CollisionFlags last = CollisionFlags::None;
+  drive(cc, 40, [&](int) { return Vector3(0, -0.05f, 0.5f); });
+  last = cc->collisionFlags();
+  // Wall face at z = 7.5, capsule radius 0.5.
+  EXPECT_NEAR(cc->transform()->position().z, 7.f, 0.02f);
+  EXPECT_TRUE(HasFlag(last, CollisionFlags::Sides));
+  EXPECT_TRUE(HasFlag(last, CollisionFlags::Below));
+  EXPECT_NEAR(cc->velocity().z, 0.f, 0.05f);
+}
+
+TEST_F(ControllerTest, SlidesAlongAWall) {
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  box("Wall", {0, 1, 5}, {40, 2, 1});
+  CharacterController* cc = controller("Racer", {0, 1.05f, 3});
+  drive(cc, 20, [](int) { return Vector3(0.3f, -0.05f, 0.3f); });
+  Vector3 p = cc->transform()->position();
+  EXPECT_NEAR(p.z, 4.f, 0.02f);  // against the wall's face at z = 4.5
+  EXPECT_NEAR(p.x, 6.f, 0.3f);   // kept all its sideways motion
+}
+
+TEST_F(ControllerTest, SlopesWalkableAndTooSteep) {
+  struct Case {
+    float angle;
+    bool climbs;
+  } cases[] = {{30.f, true}, {60.f, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    Engine e;
+    GameObject* ramp = GameObject::Create("Ramp");
+    ramp->transform()->set_rotation(Quaternion::Euler(-c.angle, 0, 0));  // rises toward +Z
+    ramp->transform()->set_position({0, 0, 10});
+    ramp->AddComponent<BoxCollider>()->set_size({10, 0.2f, 20});
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->set_position({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->set_size({40, 1, 40});
+    GameObject* go = GameObject::Create("Racer");
+    go->transform()->set_position({0, 1.05f, 0});
+    auto* cc = go->AddComponent<CharacterController>();
+    for (int i = 0; i < 150; ++i) {
+      cc->Move({0, -0.1f, 0.2f});
+      e.fixedStep();
+    }
+    float y = cc->transform()->position().y;
+    if (c.climbs)
+      EXPECT_GT(y, 3.f);
+    else
+      EXPECT_LT(y, 2.f);
+  }
+}
+
+TEST_F(ControllerTest, StepsOntoALowLedgeOnly) {
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  box("Kerb", {-3, 0.1f, 5}, {4, 0.2f, 4});   // 0.2 high: under the step offset
+  box("Block", {3, 0.5f, 5}, {4, 1.f, 4});    // 1.0 high: a wall
+  CharacterController* kerb = controller("A", {-3, 1.05f, 0});
+  CharacterController* block = controller("B", {3, 1.05f, 0});
+  for (int i = 0; i < 26; ++i) {
+    kerb->Move({0, -0.05f, 0.25f});
+    block->Move({0, -0.05f, 0.25f});
+    engine.fixedStep();
+  }
+  EXPECT_GT(kerb->transform()->position().z, 5.f);
+  EXPECT_NEAR(kerb->transform()->position().y, 1.2f, 0.05f);
+  EXPECT_NEAR(block->transform()->position().z, 2.5f, 0.05f);
+}
+
+TEST_F(ControllerTest, DisabledControllerNeitherMovesNorBlocks) {
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  CharacterController* parked = controller("Parked", {0, 1.05f, 5});
+  CharacterController* cc = controller("Racer", {0, 1.05f, 0});
+  parked->set_enabled(false);
+  EXPECT_EQ(parked->Move({0, 0, 1}), CollisionFlags::None);
+  EXPECT_NEAR(parked->transform()->position().z, 5.f, 1e-5f);
+  drive(cc, 20, [](int) { return Vector3(0, -0.05f, 0.5f); });
+  EXPECT_GT(cc->transform()->position().z, 9.f);
+  // Enabled again, it blocks the other controller like any solid collider.
+  parked->set_enabled(true);
+  drive(cc, 30, [](int) { return Vector3(0, -0.05f, -0.5f); });
+  EXPECT_NEAR(cc->transform()->position().z, 6.f, 0.05f);
+}
+
+TEST_F(ControllerTest, StaysOnABankedCurvingRoadAtRacingSpeed) {
+  RoadPath path;
+  road(path, 400, 3.f, 0.8f, 14.f, 18.f);
+  CharacterController* cc = controller("Racer", path.centre[2] + path.up[2] * 1.1f);
+  const float speed = 80.f, dt = engine.time().fixedDeltaTime;
+  ASSERT_FLOAT_EQ(dt, 0.02f);
+  size_t station = 2;
+  int grounded = 0, moves = 0;
+  float worstBelow = 0.f, worstSide = 0.f;
+  cc->gameObject()->AddComponent<StepDriver>()->step = [&] {
+    Vector3 p = cc->transform()->position();
+    // Steer along the road as the racer does: toward the centre line ahead, pressed down.
+    while (station + 1 < path.centre.size() && Vector3::Dot(p - path.centre[station + 1], path.tangent[station]) > 0)
+      ++station;
+    Vector3 ahead = path.centre[std::min(station + 3, path.centre.size() - 1)] + path.up[station] * 1.f;
+    Vector3 dir = (ahead - p).normalized();
+    cc->Move(dir * (speed * dt) + Vector3(0, -4.f * dt, 0));
+    ++moves;
+    grounded += cc->isGrounded();
+    Vector3 q = cc->transform()->position() - path.centre[station];
+    float height = Vector3::Dot(q, path.up[station]);
+    float lateral = std::fabs(Vector3::Dot(q, path.side[station]));
+    // An upright capsule on a tilted surface rests at r + (h/2 - r) * cos(tilt) above it.
+    worstBelow = std::min(worstBelow, height - (0.5f + 0.5f * path.up[station].y));
+    worstSide = std::max(worstSide, lateral);
+  };
+  // 1100 units of road at 80 u/s.
+  while (station + 5 < path.centre.size() && moves < 1000) engine.fixedStep();
+  EXPECT_GT(station + 5, path.centre.size() - 1) << "stopped short at station " << station;
+  EXPECT_GT(worstBelow, -0.1f);
+  EXPECT_LT(worstSide, path.width * 0.5f);
+  EXPECT_GT(grounded, moves * 9 / 10);
+  // Still above the road: a ray down from the racer meets it.
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast(cc->transform()->position(), Vector3::down(), hit, 5.f, LayerMask::GetMask("Road")));
+}
+
+TEST_F(ControllerTest, SimpleMoveFallsWithGravityAndWalks) {
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  CharacterController* cc = controller("Racer", {0, 5, 0});
+  bool grounded = false;
+  cc->gameObject()->AddComponent<StepDriver>()->step = [&] { grounded = cc->SimpleMove({0, 100, 2}); };
+  steps(100);
+  EXPECT_TRUE(grounded);
+  EXPECT_NEAR(cc->transform()->position().y, 1.f, 0.02f);
+  EXPECT_NEAR(cc->transform()->position().z, 4.f, 0.1f);
+  EXPECT_NEAR(cc->velocity().z, 2.f, 0.05f);
+}
+
+}  // namespace
+}  // namespace hr::test
