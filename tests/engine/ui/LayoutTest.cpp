@@ -123,3 +123,36 @@ TEST(Layout, GraphicOnAPlainObjectGetsARectTransform) {
 
 }  // namespace
 }  // namespace hr::test
+
+namespace hr::test {
+namespace {
+
+TEST(CanvasScaler, FactorForEachMatchRule) {
+  using Mode = CanvasScaler::ScreenMatchMode;
+  struct Case {
+    CanvasScaler::ScaleMode scale;
+    Mode mode;
+    float match;
+    int w, h;
+    float want;
+  } cases[] = {
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, Mode::MatchWidthOrHeight, 0.f, 1280, 720, 1280.f / 720},
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, Mode::MatchWidthOrHeight, 1.f, 1280, 720, 720.f / 1280},
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, Mode::MatchWidthOrHeight, 0.5f, 1440, 2560, 2.f},
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, Mode::Expand, 0.5f, 1280, 720, 720.f / 1280},
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, Mode::Shrink, 0.5f, 1280, 720, 1280.f / 720},
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, Mode::MatchWidthOrHeight, 0.5f, 0, 0, 1.f},  // no screen yet
+      {CanvasScaler::ScaleMode::ConstantPixelSize, Mode::MatchWidthOrHeight, 0.5f, 1280, 720, 2.f},
+  };
+  for (const Case& c : cases) {
+    CanvasScaler s;
+    s.uiScaleMode = c.scale;
+    s.screenMatchMode = c.mode;
+    s.matchWidthOrHeight = c.match;
+    s.scaleFactor = 2.f;
+    EXPECT_NEAR(s.factorFor(c.w, c.h), c.want, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+  }
+}
+
+}  // namespace
+}  // namespace hr::test
