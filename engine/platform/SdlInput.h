@@ -1,0 +1,53 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Input.h"
+
+union SDL_Event;
+
+namespace hr {
+
+// The window's input as pointer events: mouse, touch (the first finger is the primary button),
+// and keyboard/gamepad as one virtual finger: holding Space/Up/W, gamepad A or the right
+// trigger puts the finger down at the centre of the lower third; Left/Right, A/D or the stick
+// drag it sideways from there; letting go lifts it.
+class SdlInput : public InputSource {
+ public:
+  SdlInput(int width, int height) : width_(width), height_(height) {}
+  // Window size in pixels (coordinates are converted to bottom-left pixels of this size).
+  void resize(int width, int height) { width_ = width; height_ = height; }
+  // Feeds one SDL event (called from the window's event loop).
+  void handle(const SDL_Event& e);
+  void poll(double gameTime, std::vector<PointerEvent>& out) override;
+
+  // Virtual finger state, for the window and for tests.
+  struct Finger {
+    bool down = false;
+    float x = 0, y = 0;
+  };
+  const Finger& virtualFinger() const { return finger_; }
+
+  // Speed of the virtual finger's drag, pixels per second at full tilt.
+  static constexpr float kDragSpeed = 420.f;
+  // Finger id of the virtual finger, apart from real touches.
+  static constexpr int kVirtualFingerId = 1000;
+
+  // The key/pad state that drives the finger (set by handle(); tests set it directly).
+  bool keyHold = false, padHold = false;
+  bool keyLeft = false, keyRight = false;
+  float padAxis = 0.f;       // stick, -1..1
+  float padTrigger = 0.f;    // right trigger, 0..1
+
+  // Moves the virtual finger by `dt` seconds of real time and appends its events.
+  void stepFinger(float dt, std::vector<PointerEvent>& out);
+
+ private:
+  int width_, height_;
+  std::vector<PointerEvent> pending_;
+  Finger finger_;
+  float anchorX_ = 0;
+  double lastTime_ = -1;
+  int primaryTouch_ = -1;
+};
+
+}  // namespace hr

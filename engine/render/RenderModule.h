@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace hr {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int meshes = 0;  // mesh renderers drawn
+  int sprites = 0;
+  int particles = 0;
+  int texts = 0;
+  int uiQuads = 0;
+};
+
+// Draws the engine's scene with OpenGL (3.3 core / GLES 3.0) into the current context:
+// sky gradient, lit and fogged meshes with blob shadows, sprites, particles, text labels,
+// lines, the camera's image-effect chain, then the UI canvas on top.
+// Needs a current GL context for its whole life; engine.addModule<RenderModule>(engine).
+class RenderModule : public EngineModule {
+ public:
+  explicit RenderModule(Engine& engine);
+  ~RenderModule() override;
+
+  void render() override;
+  // Size of the drawable in pixels (may differ from the engine's screen on high-DPI).
+  void setViewport(int width, int height);
+  // An extra UI list drawn after the canvas (overlays, tests).
+  UiDrawList& overlay() { return overlay_; }
+  // The last drawn frame as RGBA8, bottom row first.
+  std::vector<uint8_t> readPixels(int& width, int& height) const;
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  struct Impl;
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+  UiDrawList overlay_;
+  RenderStats stats_;
+};
+
+}  // namespace hr
