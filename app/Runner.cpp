@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -11,6 +10,7 @@
 #include "app/InputScript.h"
 #include "app/ResultJson.h"
 #include "app/TraceWriter.h"
+#include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "engine/core/Engine.h"
 #include "engine/services/RunHooks.h"
@@ -37,10 +37,8 @@ std::string joined(const std::vector<std::string>& names) {
   return s;
 }
 
-uint64_t freshSeed() {
-  std::random_device rd;
-  return (static_cast<uint64_t>(rd()) << 32) ^ rd();
-}
+// 32 bits: enough variety, and it survives JSON readers that hold numbers as doubles.
+uint64_t freshSeed() { return std::random_device{}(); }
 
 }  // namespace
 
@@ -53,12 +51,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   // Every file is checked before anything is created or truncated.
   std::optional<LevelData> level;
   {
-    std::string path = o.level.empty() ? DefaultLevelPath() : o.level;
-    if (!o.level.empty() || std::filesystem::exists(path)) {
-      LevelLoad l = LoadLevelFile(path);
-      if (!l.level) return bad(std::string("hillrush: ") + (o.level.empty() ? "default level " : "--level ") + l.error);
-      level = std::move(l.level);
-    }
+    LevelLoad l = LoadLevelFile(o.level.empty() ? DefaultLevelPath() : o.level);
+    if (!l.level) return bad(std::string("hillrush: ") + (o.level.empty() ? "default level " : "--level ") + l.error);
+    level = std::move(l.level);
   }
   std::shared_ptr<InputScript> script;
   if (!o.input.empty()) {
@@ -79,6 +74,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   engine.time().maximumDeltaTime = std::max<float>(engine.time().maximumDeltaTime, static_cast<float>(o.frameDt));
   AddEngineModules(engine);
   RunHooks& hooks = RunHooks::of(engine);
+  RegisterGameScenes(engine, std::move(level));
   RegisterBuiltinScenes(engine);
 
   if (!engine.scenes().has(o.scene))

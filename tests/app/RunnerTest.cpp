@@ -50,14 +50,14 @@ TEST_F(RunnerTest, ResultObjectHasEveryKeyInOrderAndNoRaceDefaults) {
     prefs.SetInt("AllMoney", 250);
     ASSERT_TRUE(prefs.Save());
   }
-  ASSERT_EQ(run({"--seconds", "1", "--seed", "42", "--json"}), 0) << err_.str();
+  ASSERT_EQ(run({"--scene", "Empty", "--seconds", "1", "--seed", "42", "--json"}), 0) << err_.str();
   auto r = result();
   std::vector<std::string> keys;
   for (auto& [k, v] : r.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"scene", "seed", "outcome", "rank", "knockouts", "race_money", "multiplier",
                                             "money_total", "game_seconds", "frames", "physics_steps",
                                             "wall_seconds"}));
-  EXPECT_EQ(r["scene"], "LoadScene");
+  EXPECT_EQ(r["scene"], "Empty");
   EXPECT_EQ(r["seed"], 42);
   EXPECT_EQ(r["outcome"], "running");
   EXPECT_EQ(r["rank"], 0);
@@ -96,7 +96,8 @@ TEST_F(RunnerTest, FramesAndPhysicsStepsFollowTheFrameAndFixedSteps) {
 
 TEST_F(RunnerTest, TraceHasOneLinePerPhysicsStep) {
   std::string trace = path("trace.jsonl");
-  ASSERT_EQ(run({"--seconds", "1", "--fixed-dt", "0.02", "--trace", trace, "--json"}), 0) << err_.str();
+  ASSERT_EQ(run({"--scene", "Empty", "--seconds", "1", "--fixed-dt", "0.02", "--trace", trace, "--json"}), 0)
+      << err_.str();
   std::ifstream in(trace);
   std::string line;
   int n = 0;
@@ -106,10 +107,35 @@ TEST_F(RunnerTest, TraceHasOneLinePerPhysicsStep) {
     // No race scene: only the clock and the scene.
     ASSERT_EQ(j.size(), 2u) << line;
     EXPECT_NEAR(j["t"].get<double>(), n * 0.02, 1e-9) << line;
-    EXPECT_EQ(j["scene"], "LoadScene");
+    EXPECT_EQ(j["scene"], "Empty");
   }
   EXPECT_EQ(n, 50);
   EXPECT_EQ(result()["physics_steps"], n);
+}
+
+// The game's own scenes: the loader hands over to the race, whose lines carry the racer, and
+// the bot finger gets the racer moving.
+TEST_F(RunnerTest, AutopilotRaceTraceCarriesTheRacer) {
+  std::string trace = path("race.jsonl");
+  ASSERT_EQ(run({"--autopilot", "--seed", "3", "--seconds", "4", "--trace", trace, "--json"}), 0) << err_.str();
+  std::ifstream in(trace);
+  std::string line;
+  long n = 0, raceLines = 0;
+  bool moved = false;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::ordered_json::parse(line);
+    ++n;
+    if (j["scene"] != "MainScene") continue;
+    ++raceLines;
+    ASSERT_TRUE(j.contains("pos") && j.contains("wayIndex") && j.contains("getScoreBoard")) << line;
+    moved = moved || j["startMove"].get<bool>();
+  }
+  auto r = result();
+  EXPECT_EQ(r["scene"], "MainScene");
+  EXPECT_EQ(r["physics_steps"], n);
+  EXPECT_GT(raceLines, 0);
+  EXPECT_TRUE(moved);
+  EXPECT_GE(r["rank"].get<int>(), 1);
 }
 
 TEST(TraceLine, RacerKeysComeBetweenTimeAndSceneInContractOrder) {
@@ -145,7 +171,6 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
       {{"--scene", "NoSuchScene"}, "NoSuchScene"},
       {{"--trace", path("no/such/dir/trace.jsonl")}, path("no/such/dir/trace.jsonl")},
       {{"--trace", dir_.string()}, dir_.string()},
-      {{"--autopilot"}, "--autopilot"},
       {{"--fixed-dt", "0"}, "--fixed-dt"},
       {{"--width", "-5"}, "--width"},
   };
