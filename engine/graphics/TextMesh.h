@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace hr {
+
+// Where a label's text sits relative to its transform's origin.
+enum class TextMeshAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
+enum class TextMeshAlignment { Left, Center, Right };
+
+// A 3D text label in the world, in the transform's XY plane, read from the front (local -Z
+// side, like a Quad). Holds its data headless; the renderer lays the glyphs out with the
+// DejaVu atlas.
+//
+// Size: one line is `characterSize` world units tall at the default `fontSize` of 10;
+// `fontSize` scales the text with it (a label at fontSize 20 is twice as big).
+class TextMesh : public Component {
+  HR_COMPONENT(TextMesh)
+ public:
+  std::string text;
+  Color color = Color::white();
+  float characterSize = 1.f;
+  int fontSize = 10;
+  float lineSpacing = 1.f;
+  TextMeshAnchor anchor = TextMeshAnchor::MiddleCenter;
+  TextMeshAlignment alignment = TextMeshAlignment::Center;
+  bool bold = false;
+  bool enabled = true;
+  bool billboard = false;  // turn to face the camera
+
+  // World height of one line.
+  float lineHeight() const { return characterSize * static_cast<float>(fontSize) / 10.f; }
+
+  void visit(FieldVisitor& v) override {
+    v("text", text);
+    v("color", color);
+    v("characterSize", characterSize);
+    v("fontSize", fontSize);
+    v("lineSpacing", lineSpacing);
+    v("anchor", anchor);
+    v("alignment", alignment);
+    v("bold", bold);
+    v("enabled", enabled);
+    v("billboard", billboard);
+  }
+};
+
+}  // namespace hr
