@@ -89,6 +89,64 @@ std::shared_ptr<hr::Material> Unlit(Color c, std::shared_ptr<Texture> tex) {
   return m;
 }
 
+// Faces of a convex mesh around its centre, turned to look outward.
+static void faceOutward(hr::Mesh& m) {
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], c = m.vertices[m.indices[i + 2]];
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), a + b + c) < 0.f) std::swap(m.indices[i + 1], m.indices[i + 2]);
+  }
+}
+
+std::shared_ptr<hr::Mesh> Cube() {
+  MeshBuilder b;
+  b.box({}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, 0.5f}, Color::white());
+  return b.finish();
+}
+
+std::shared_ptr<hr::Mesh> Sphere(int segments, int rings) {
+  MeshBuilder b;
+  for (int i = 0; i <= rings; ++i) {
+    float lat = hr::Mathf::PI * (static_cast<float>(i) / rings - 0.5f);
+    for (int j = 0; j <= segments; ++j) {
+      float lon = hr::Mathf::PI * 2.f * static_cast<float>(j) / segments;
+      Vector3 n{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+      b.vertex(n * 0.5f, n, {static_cast<float>(j) / segments, static_cast<float>(i) / rings});
+    }
+  }
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      uint32_t a = static_cast<uint32_t>(i * (segments + 1) + j), c = a + static_cast<uint32_t>(segments + 1);
+      b.triangle(a, c, c + 1);
+      b.triangle(a, c + 1, a + 1);
+    }
+  auto m = b.finish();
+  faceOutward(*m);
+  return m;
+}
+
+std::shared_ptr<hr::Mesh> Cylinder(int segments) {
+  MeshBuilder b;
+  for (int j = 0; j < segments; ++j) {
+    float a0 = hr::Mathf::PI * 2.f * j / segments, a1 = hr::Mathf::PI * 2.f * (j + 1) / segments;
+    Vector3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+    uint32_t v = b.vertex(d0 * 0.5f + Vector3(0, -0.5f, 0), d0);
+    b.vertex(d0 * 0.5f + Vector3(0, 0.5f, 0), d0);
+    b.vertex(d1 * 0.5f + Vector3(0, 0.5f, 0), d1);
+    b.vertex(d1 * 0.5f + Vector3(0, -0.5f, 0), d1);
+    b.quad(v, v + 1, v + 2, v + 3);
+    for (float y : {-0.5f, 0.5f}) {
+      Vector3 n{0, y * 2.f, 0};
+      uint32_t c = b.vertex({0, y, 0}, n);
+      uint32_t p0 = b.vertex(d0 * 0.5f + Vector3(0, y, 0), n);
+      uint32_t p1 = b.vertex(d1 * 0.5f + Vector3(0, y, 0), n);
+      b.triangle(c, p0, p1);
+    }
+  }
+  auto m = b.finish();
+  faceOutward(*m);
+  return m;
+}
+
 std::shared_ptr<hr::Mesh> ConeMesh(int segments) {
   MeshBuilder b;
   for (int i = 0; i < segments; ++i) {

@@ -14,6 +14,12 @@ std::shared_ptr<hr::Texture> ArrowTexture(hr::Color base, hr::Color arrow);
 std::shared_ptr<hr::Material> Lit(hr::Color c, std::shared_ptr<hr::Texture> tex = nullptr);
 std::shared_ptr<hr::Material> Unlit(hr::Color c, std::shared_ptr<hr::Texture> tex = nullptr);
 
+// Unit primitives centred on the origin: a cube of side 1, a sphere and a cylinder of
+// radius 0.5 (the cylinder 1 high along Y).
+std::shared_ptr<hr::Mesh> Cube();
+std::shared_ptr<hr::Mesh> Sphere(int segments = 20, int rings = 14);
+std::shared_ptr<hr::Mesh> Cylinder(int segments = 20);
+
 // A fir tree about 1 unit tall standing on its origin.
 std::shared_ptr<hr::Mesh> TreeMesh();
 // A cone of radius 0.5 and height 1 on its origin, pointing up.

@@ -2,13 +2,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/CameraShakeInstance.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/camera/Blur.h"
-
-namespace hr {
-class CameraShakeInstance;
-}
 
 // The race camera. It moves only its rig (the camera's parent), leaving the camera itself to
 // the shake component. The racer drives it through the operations below; it has no

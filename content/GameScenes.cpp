@@ -1,0 +1,81 @@
+#include "content/GameScenes.h"
+
+#include <memory>
+
+#include "content/Autopilot.h"
+#include "content/MainScene.h"
+#include "content/SceneKit.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/Camera.h"
+#include "engine/services/RunHooks.h"
+#include "game/opponents/EnemySpawner.h"
+#include "game/player/PlayerSystem.h"
+#include "game/ui/SceneManage.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+void buildLoadScene(hr::Engine&) {
+  hr::GameObject* cam = SceneKit::Child("Main Camera", nullptr);
+  cam->set_tag("MainCamera");
+  cam->AddComponent<hr::Camera>();
+  SceneKit::Child("SceneManage", nullptr)->AddComponent<SceneManage>();
+}
+
+std::optional<hr::RacerTrace> trace(hr::Engine& e) {
+  PlayerSystem* p = e.findObjectOfType<PlayerSystem>();
+  if (!p) return std::nullopt;
+  hr::RacerTrace t;
+  t.pos = p->transform()->position();
+  t.speed = p->moveSpeed;
+  t.maxSpeed = p->maxMoveSpeed;
+  t.wayIndex = p->curWayIndex;
+  t.rank = p->curRank;
+  t.startMove = p->startMove;
+  t.inJump = p->inJump;
+  t.getJump = p->getJump;
+  t.inFlip = p->inFlip;
+  t.inAccelerate = p->inAccelerate;
+  t.isDie = p->IsDie();
+  t.isFinish = p->IsFinish();
+  t.getScoreBoard = p->GetScoreBoard();
+  return t;
+}
+
+std::optional<hr::RaceResult> result(hr::Engine& e) {
+  PlayerSystem* p = e.findObjectOfType<PlayerSystem>();
+  if (!p) return std::nullopt;
+  hr::RaceResult r;
+  r.outcome = p->IsDie() ? "lose" : (p->GetScoreBoard() && !p->startMove ? "win" : "running");
+  r.rank = p->curRank;
+  if (UIManager* ui = e.findObjectOfType<UIManager>()) {
+    r.raceMoney = ui->curLevelWinMoneyNum;
+    r.multiplier = ui->curLevelWinMoneyMulti;
+  }
+  if (EnemySpawner* s = e.findObjectOfType<EnemySpawner>()) r.knockouts = s->allBeHitNum;
+  return r;
+}
+
+}  // namespace
+
+void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
+  auto shared = std::make_shared<std::optional<LevelData>>(std::move(level));
+  engine.scenes().add("LoadScene", buildLoadScene);
+  engine.scenes().add("MainScene", [shared](hr::Engine& e) {
+    if (!*shared) {
+      LevelLoad l = LoadLevelFile(DefaultLevelPath());
+      if (!l.level) {
+        // The runner checks the file before it starts; this only happens to a file that
+        // went bad since. The scene stays empty rather than half built.
+        hr::Debug::LogError(l.error);
+        return;
+      }
+      *shared = std::move(l.level);
+    }
+    BuildMainScene(e, **shared);
+  });
+  hr::RunHooks& hooks = hr::RunHooks::of(engine);
+  hooks.trace = trace;
+  hooks.result = result;
+  hooks.autopilot = [](hr::Engine& e) { return std::make_shared<Autopilot>(e); };
+}

@@ -1,0 +1,88 @@
+#include "content/MainScene.h"
+
+#include "content/CameraRig.h"
+#include "content/PropBuilder.h"
+#include "content/RaceCanvas.h"
+#include "content/RacerRig.h"
+#include "content/RoadBuilder.h"
+#include "content/SceneKit.h"
+#include "content/TrackPath.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/graphics/Camera.h"
+#include "game/opponents/EnemySpawner.h"
+#include "game/player/PlayerSystem.h"
+#include "game/track/WaypointScript.h"
+#include "game/ui/SoundManager.h"
+
+using hr::Color;
+using hr::GameObject;
+using hr::Quaternion;
+using SceneKit::Child;
+
+namespace {
+
+void lightsAndSky() {
+  GameObject* sun = Child("Directional Light", nullptr, {}, Quaternion::Euler(42, -35, 0));
+  auto* light = sun->AddComponent<hr::Light>();
+  light->color = Color(1.f, 0.96f, 0.88f);
+  light->intensity = 1.1f;
+  GameObject* settings = Child("RenderSettings", nullptr);
+  auto* rs = settings->AddComponent<hr::RenderSettings>();
+  rs->ambient = Color(0.55f, 0.6f, 0.72f);
+  rs->fog = true;
+  rs->fogColor = Color::Hex(0xd6e9fa);
+  rs->fogStart = 90.f;
+  rs->fogEnd = 420.f;
+  rs->skyTop = Color::Hex(0x3d8bfd);
+  rs->skyHorizon = Color::Hex(0xdcefff);
+}
+
+// The waypoints in race order, with the convention the racers read: right axis along the
+// race, forward axis the road's surface normal.
+GameObject* waypoints(const TrackPath& path) {
+  GameObject* root = Child("WayPoints", nullptr);
+  auto* list = root->AddComponent<WaypointScript>();
+  const auto& s = path.samples();
+  int n = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (path.spacing() * static_cast<float>(i) > path.length() - kRunOutLength) break;
+    GameObject* w = Child("WayPoint_" + std::to_string(++n), root->transform(), s[i].at(0.f, 1.f),
+                          s[i].waypointRotation());
+    list->points.push_back(w->transform());
+  }
+  return root;
+}
+
+void spawnerAndSound(PlayerSystem* player, hr::Transform* wayPoints) {
+  GameObject* sp = Child("EnemySpawner", nullptr);
+  auto* spawner = sp->AddComponent<EnemySpawner>();
+  spawner->player = player;
+  spawner->wayPoint = wayPoints;
+  spawner->enemyRoot = Child("Enemies", nullptr)->transform();
+
+  GameObject* snd = Child("SoundManager", nullptr);
+  auto* sm = snd->AddComponent<SoundManager>();
+  sm->bgmSource = snd->AddComponent<hr::AudioSource>();
+  sm->soundSource = snd->AddComponent<hr::AudioSource>();
+  sm->soundSource_roll = snd->AddComponent<hr::AudioSource>();
+}
+
+}  // namespace
+
+void BuildMainScene(hr::Engine& engine, const LevelData& level) {
+  (void)engine;
+  lightsAndSky();
+  TrackPath path = TrackPath::Build(level);
+  GameObject* wp = waypoints(path);
+
+  GameObject* track = Child("Track", nullptr);
+  RoadBuilder(path, level).build(track->transform());
+  PropBuilder(path, level).build(Child("Props", nullptr)->transform());
+
+  RacerRig racer = RacerRig::Build(path.frameAt(level.startDistance), wp->transform());
+  // The first waypoint ahead of the start.
+  racer.player->curWayIndex = path.indexAt(level.startDistance) + 1;
+  CameraRig::Build(racer);
+  RaceCanvas::Build(racer.player);
+  spawnerAndSound(racer.player, wp->transform());
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+class PlayerSystem;
+
+// The race's user interface: the ready screen (its hint lets taps through to start the
+// race), the in-race display, the empty win and lose panels, and the joystick.
+struct RaceCanvas {
+  hr::GameObject* root = nullptr;
+
+  static RaceCanvas Build(PlayerSystem* player);
+};

@@ -1,0 +1,137 @@
+#include "content/RacerRig.h"
+
+#include <cmath>
+
+#include "content/Art.h"
+#include "content/SceneKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/player/PlayerCollider.h"
+#include "game/player/PlayerHand.h"
+#include "game/player/PlayerHandCollider.h"
+#include "game/player/PlayerMoveCtl.h"
+#include "game/player/PlayerSystem.h"
+
+using hr::Color;
+using hr::GameObject;
+using hr::Quaternion;
+using hr::Vector3;
+using SceneKit::Child;
+using SceneKit::MeshChild;
+
+namespace {
+
+constexpr float kRadius = 0.9f;
+
+std::shared_ptr<hr::Mesh> sphere() {
+  static auto m = Art::Sphere(24, 16);
+  return m;
+}
+
+}  // namespace
+
+RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
+  RacerRig rig;
+  rig.root = Child("Player", nullptr, start.at(0.f, kRadius + 0.1f), start.rotation());
+  GameObject* go = rig.root;
+  auto* cc = go->AddComponent<hr::CharacterController>();
+  cc->set_radius(kRadius);
+  cc->set_height(kRadius * 2.f);
+  cc->set_stepOffset(0.4f);
+  cc->set_slopeLimit(60.f);
+  go->AddComponent<PlayerMoveCtl>();
+  PlayerSystem* ps = go->AddComponent<PlayerSystem>();
+  rig.player = ps;
+
+  // The round character: an orange ball with a face, a belly band and mittens.
+  GameObject* body = Child("Body", go->transform());
+  auto* ainm = body->AddComponent<hr::Animator>();
+  GameObject* ball = MeshChild("Ball", body->transform(), sphere(), Art::Lit(Color::Hex(0xff8c42)), {},
+                               Quaternion::identity(), Vector3::one() * (kRadius * 2.f));
+  GameObject* band = MeshChild("Band", body->transform(), Art::Cylinder(24), Art::Lit(Color::Hex(0x4dabf7)), {},
+                               Quaternion::Euler(0, 0, 90), {kRadius * 2.04f, 0.35f, kRadius * 2.04f});
+  auto white = Art::Lit(Color::white()), black = Art::Lit(Color::Hex(0x212529));
+  for (float side : {-1.f, 1.f}) {
+    Vector3 eye{side * 0.32f, 0.3f, kRadius * 0.86f};
+    MeshChild("Eye", body->transform(), sphere(), white, eye, Quaternion::identity(), {0.34f, 0.4f, 0.2f});
+    MeshChild("Pupil", body->transform(), sphere(), black, eye + Vector3(0, 0, 0.09f), Quaternion::identity(),
+              {0.16f, 0.2f, 0.1f});
+    MeshChild("Cheek", body->transform(), sphere(), Art::Lit(Color::Hex(0xff6b81)),
+              {side * 0.55f, -0.05f, kRadius * 0.78f}, Quaternion::identity(), {0.22f, 0.14f, 0.1f});
+  }
+  MeshChild("Smile", body->transform(), sphere(), Art::Lit(Color::Hex(0xc92a2a)), {0, -0.18f, kRadius * 0.92f},
+            Quaternion::identity(), {0.3f, 0.1f, 0.1f});
+  MeshChild("Hat", body->transform(), Art::ConeMesh(16), Art::Lit(Color::Hex(0xe03131)), {0, kRadius * 0.78f, 0},
+            Quaternion::Euler(-10, 0, 0), {0.9f, 0.8f, 0.9f});
+  MeshChild("Bobble", body->transform(), sphere(), white, {0, kRadius * 0.78f + 0.8f, -0.14f}, Quaternion::identity(),
+            Vector3::one() * 0.28f);
+
+  // The body's trigger carries the racer's contacts; "Rear" is the part opponents are hit by.
+  auto* trigger = body->AddComponent<hr::SphereCollider>();
+  trigger->set_radius(kRadius + 0.15f);
+  trigger->set_isTrigger(true);
+  body->set_tag("Player");
+  body->AddComponent<PlayerCollider>()->player = ps;
+  GameObject* rear = Child("Rear", body->transform(), {0, 0, -kRadius * 0.8f});
+  SceneKit::TriggerBox(rear, {1.4f, 1.2f, 0.5f}, "Player");
+
+  auto mitten = Art::Lit(Color::Hex(0x5f3dc4));
+  for (int id = 0; id < 2; ++id) {
+    float side = id == 0 ? -1.f : 1.f;
+    GameObject* hand = MeshChild(id == 0 ? "HandL" : "HandR", body->transform(), sphere(), mitten,
+                                 {side * (kRadius + 0.2f), -0.35f, 0.25f}, Quaternion::identity(),
+                                 Vector3::one() * 0.45f);
+    auto* hc = hand->AddComponent<hr::SphereCollider>();
+    hc->set_radius(0.7f);  // in the hand's scaled space: about 0.3 units
+    hc->set_isTrigger(true);
+    auto* relay = hand->AddComponent<PlayerHandCollider>();
+    relay->player = ps;
+    relay->id = id;
+    hand->AddComponent<PlayerHand>();
+  }
+
+  // The belly band spins with the speed, so the ball reads as rolling down the hill.
+  hr::Ref<hr::Transform> bandRef = band->transform();
+  hr::Ref<PlayerSystem> psRef = ps;
+  ainm->onAnimate = [bandRef, psRef](hr::Animator&, float dt) {
+    if (!bandRef || !psRef || !psRef->startMove) return;
+    bandRef->Rotate(Vector3(0, psRef->moveSpeed / kRadius * hr::Mathf::Rad2Deg * dt, 0));
+  };
+
+  GameObject* crown = MeshChild("Huangguan", go->transform(), Art::CrownMesh(), Art::Lit(Color::white()),
+                                {0, kRadius + 1.35f, 0}, Quaternion::identity(), Vector3::one() * 0.9f);
+  GameObject* rayPoint = Child("RayPoint", go->transform(), {0, 0.3f, 0});
+  GameObject* explosion = Child("ExplosionPos", go->transform(), {0, -0.6f, 0.4f});
+
+  // Camera anchors: all under one parent that moves with the racer.
+  GameObject* anchors = Child("CameraPoints", go->transform());
+  rig.anchors = anchors->transform();
+  Child("idlePos", rig.anchors, {0, 3.4f, -7.5f}, Quaternion::Euler(13, 0, 0));
+  Child("idlePos_Standard", rig.anchors, {0, 3.4f, -7.5f}, Quaternion::Euler(13, 0, 0));
+  Child("jumpPos", rig.anchors, {0, 5.5f, -10.5f}, Quaternion::Euler(20, 0, 0));
+  Child("flipPos", rig.anchors, {3.5f, 3.f, -9.f}, Quaternion::Euler(10, -15, 0));
+  Child("carPos", rig.anchors, {0, 6.f, -11.f}, Quaternion::Euler(22, 0, 0));
+  Child("finishPos", rig.anchors, {0, 4.f, -9.f}, Quaternion::Euler(15, 0, 0));
+  Child("scorePos", rig.anchors, {0, 3.5f, -8.f}, Quaternion::Euler(15, 0, 0));
+  Child("diePos", rig.anchors, {0, 0.3f, 0});
+  // In front of the racer looking back at its face, for the orbit before the start.
+  Child("readyPos", rig.anchors, {2.5f, 2.2f, 5.5f}, Quaternion::LookRotation(Vector3(-2.5f, -1.6f, -5.5f), Vector3::up()));
+
+  ps->body = body->transform();
+  ps->ainm = ainm;
+  ps->cc = cc;
+  ps->allRenders = {SceneKit::RendererOf(ball), SceneKit::RendererOf(band)};
+  ps->moveSpeed = 10.f;
+  ps->maxMoveSpeed = 40.f;
+  ps->gravity = 2.f;
+  ps->wayPoint = wayPoints;
+  ps->huangguan = crown;
+  ps->rayPoint = rayPoint->transform();
+  ps->explosionPos = explosion->transform();
+  // Turn hard when far off the road's heading, gently when nearly on it.
+  ps->curve = hr::AnimationCurve({{0.f, 0.3f, 0.f, 0.f}, {10.f, 0.8f, 0.04f, 0.04f}, {45.f, 1.6f, 0.01f, 0.f}});
+  return rig;
+}

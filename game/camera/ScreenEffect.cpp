@@ -1,0 +1,15 @@
+#include "game/camera/ScreenEffect.h"
+
+std::shared_ptr<hr::Material> ScreenEffect::material() {
+  if (!m_material && !shader.empty()) m_material = std::make_shared<hr::Material>(shader);
+  return m_material;
+}
+
+void ScreenEffect::OnRenderImage(hr::ImageStep& step) {
+  (void)step;
+}
+
+void ScreenEffect::visit(hr::FieldVisitor& v) {
+  Behaviour::visit(v);
+  v("shader", shader);
+}

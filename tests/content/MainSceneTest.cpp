@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "content/Autopilot.h"
+#include "content/GameScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UiModule.h"
+#include "game/player/PlayerSystem.h"
+#include "game/track/WaypointScript.h"
+
+using hr::Vector3;
+
+namespace {
+
+// A headless engine with the modules the race needs, on the race scene.
+struct RaceFixture : ::testing::Test {
+  hr::Engine engine;
+  RaceFixture() {
+    hr::PhysicsWorld::of(engine);
+    hr::TweenModule::Of(engine);
+    engine.addModule<hr::UiModule>(engine);
+    RegisterGameScenes(engine);
+    engine.loadSceneNow("MainScene");
+  }
+  const std::vector<hr::Ref<hr::Transform>>& points() { return WaypointScript::S()->points; }
+  bool roadBelow(Vector3 p, float reach = 40.f) {
+    hr::RaycastHit hit;
+    return hr::Physics::Raycast(p + Vector3(0, 2, 0), Vector3::down(), hit, reach, hr::LayerMask::GetMask("Road"));
+  }
+};
+
+TEST_F(RaceFixture, WaypointsFollowTheConventionWithRoadUnderEveryOne) {
+  PlayerSystem* racer = PlayerSystem::S();
+  ASSERT_TRUE(racer);
+  const auto& pts = points();
+  ASSERT_GE(pts.size(), 600u);
+  ASSERT_EQ(racer->wayPoint->childCount(), static_cast<int>(pts.size()));
+  engine.fixedStep();  // colliders registered and placed
+  for (size_t i = 0; i < pts.size(); ++i) {
+    hr::Transform* w = pts[i];
+    ASSERT_EQ(w, racer->wayPoint->GetChild(static_cast<int>(i)));
+    if (i > 0) {
+      float d = Vector3::Distance(w->position(), pts[i - 1]->position());
+      EXPECT_GE(d, 3.f) << i;
+      EXPECT_LE(d, 6.f) << i;
+      // Right axis along the race, toward the next waypoint and toward +Z.
+      Vector3 along = (w->position() - pts[i - 1]->position()).normalized();
+      EXPECT_GT(Vector3::Dot(w->right(), along), 0.93f) << i;  // kickers bend it a little
+      EXPECT_GT(w->right().z, 0.3f) << i;
+    }
+    EXPECT_GT(w->forward().y, 0.9f) << i;  // forward axis: the road's normal
+    EXPECT_TRUE(roadBelow(w->position())) << "no road under waypoint " << i;
+  }
+  EXPECT_LT(pts.back()->position().y, pts.front()->position().y - 200.f);
+}
+
+TEST_F(RaceFixture, TheRacerWaitsOnTheRoadBeforeTheTap) {
+  for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60.0);
+  PlayerSystem* racer = PlayerSystem::S();
+  EXPECT_FALSE(racer->startMove);
+  EXPECT_TRUE(roadBelow(racer->transform()->position(), 5.f));
+}
+
+TEST_F(RaceFixture, AutopilotRacesFortySecondsOnTheRoadPastThreeHundredWaypoints) {
+  engine.input().addSource(std::make_shared<Autopilot>(engine));
+  PlayerSystem* racer = PlayerSystem::S();
+  const int roadMask = hr::LayerMask::GetMask("Road");
+  int offRoadSteps = 0, worstRun = 0, run = 0;
+  bool everJumped = false;
+  for (int f = 0; f < 40 * 60; ++f) {
+    engine.frame(1.0 / 60.0);
+    ASSERT_FALSE(racer->IsDie());
+    everJumped |= racer->inJump;
+    if (racer->inJump || racer->inFlip || racer->getJump) {
+      run = 0;
+      continue;
+    }
+    hr::RaycastHit hit;
+    Vector3 p = racer->transform()->position();
+    bool on = hr::Physics::Raycast(p, Vector3::down(), hit, 3.f, roadMask) &&
+              (hit.collider->CompareTag("Road") || hit.collider->CompareTag("Mount"));
+    run = on ? 0 : run + 1;
+    offRoadSteps += !on;
+    worstRun = std::max(worstRun, run);
+  }
+  EXPECT_TRUE(racer->startMove);
+  EXPECT_GE(racer->curWayIndex, 300);
+  EXPECT_LT(worstRun, 30) << "frames in a row off the road";
+  EXPECT_TRUE(everJumped);
+}
+
+}  // namespace
