@@ -117,6 +117,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     // that is not a frame.
     if (o.fixedDt > 1.0) fail("--fixed-dt", fixedDt, "expected at most 1 second");
     if (o.frameDt > 1.0) fail("--frame-dt", frameDt, "expected at most 1 second");
+    for (size_t i = 0; i < o.screenshots.size(); ++i)
+      if (o.seconds && o.screenshots[i].time > *o.seconds)
+        fail("--screenshot", shots[i], "after the end of the run (--seconds " + seconds + ")");
     if (o.headless && !o.screenshots.empty())
       throw BadArgument{"hillrush: --screenshot needs the window; drop --headless"};
   } catch (const BadArgument& e) {

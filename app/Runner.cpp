@@ -13,7 +13,15 @@
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/WindowRunner.h"
 #include "engine/services/RunHooks.h"
+
+// Until the window's implementation is in the tree, the binary stays headless-only.
+#if __has_include("engine/platform/WindowRunner.cpp") || __has_include("engine/platform/WindowApp.cpp")
+#define HR_WINDOW_BUILT 1
+#else
+#define HR_WINDOW_BUILT 0
+#endif
 
 namespace hr::app {
 namespace {
@@ -61,7 +69,6 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     if (!l.events) return bad("hillrush: --input " + l.error);
     script = std::make_shared<InputScript>(std::move(*l.events));
   }
-  if (!o.headless) return bad("hillrush: the window build is not available yet (use --headless)");
 
   EngineConfig cfg;
   cfg.fixedDeltaTime = static_cast<float>(o.fixedDt);
@@ -94,16 +101,45 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     trace = engine.addModule<TraceWriter>(engine, o.trace, std::move(*file));
   }
 
+  int status = 0;
   auto wallStart = std::chrono::steady_clock::now();
-  engine.loadSceneNow(o.scene);
-  double limit = o.seconds ? *o.seconds : kUnattendedSeconds;
-  while (engine.time().time + kTimeSlack < limit) {
-    engine.frame(o.frameDt);
-    if (!o.seconds && raceOver(engine)) break;
+  if (o.headless) {
+    engine.loadSceneNow(o.scene);
+    double limit = o.seconds ? *o.seconds : kUnattendedSeconds;
+    while (engine.time().time + kTimeSlack < limit) {
+      engine.frame(o.frameDt);
+      if (!o.seconds && raceOver(engine)) break;
+    }
+  } else {
+#if !HR_WINDOW_BUILT
+    return bad("hillrush: the window build is not available yet (use --headless)");
+#else
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.seconds = o.seconds.value_or(0.0);
+    for (auto& s : o.screenshots) wo.screenshots.emplace_back(s.time, s.file);
+    WindowApp window(engine, wo);
+    std::string error;
+    if (!window.open(error)) return bad("hillrush: " + error);
+    // The scene is built once the window has attached the renderer, so its objects are seen.
+    engine.loadSceneNow(o.scene);
+    while (window.frame()) {
+    }
+    window.close();
+    for (auto& f : window.failures()) {
+      err << "hillrush: --screenshot " << f << '\n';
+      status = 1;
+    }
+    for (auto& s : o.screenshots)
+      if (s.time > engine.time().time + kTimeSlack)
+        err << "hillrush: --screenshot " << s.file << ": not taken, the window closed at game time "
+            << engine.time().time << '\n';
+#endif
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  int status = 0;
   if (trace) {
     std::string error;
     if (!trace->finish(error)) {

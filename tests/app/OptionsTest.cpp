@@ -26,7 +26,7 @@ TEST(Options, DefaultsFollowTheBinaryContract) {
 
 TEST(Options, ReadsEveryOption) {
   auto p = parse({"--level", "l.json", "--seed", "42", "--prefs", "p.json", "--width", "720", "--height", "1280",
-                  "--fullscreen", "--scene", "MainScene", "--seconds", "2.5", "--input", "in.txt",
+                  "--fullscreen", "--scene", "MainScene", "--seconds", "4.5", "--input", "in.txt",
                   "--autopilot", "--fixed-dt", "0.01", "--frame-dt", "0.025", "--trace", "t.jsonl", "--screenshot",
                   "1.5:a.png", "--screenshot", "3:dir/b:c.png", "--json"});
   ASSERT_TRUE(p.options) << p.message;
@@ -38,7 +38,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.height, 1280);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.scene, "MainScene");
-  EXPECT_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.seconds, 4.5);
   EXPECT_EQ(o.input, "in.txt");
   EXPECT_TRUE(o.autopilot);
   EXPECT_DOUBLE_EQ(o.fixedDt, 0.01);
@@ -83,6 +83,7 @@ TEST(Options, BadArgumentsAreOneLineNamingTheArgument) {
       {{"--screenshot", "x:shot.png"}, "--screenshot"},
       {{"--screenshot", "2:"}, "--screenshot"},
       {{"--headless", "--screenshot", "1:a.png"}, "--screenshot"},
+      {{"--seconds", "2", "--screenshot", "3:a.png"}, "--screenshot"},
       {{"--scene", ""}, "--scene"},
       {{"--level"}, "--level"},
       {{"--bogus"}, "--bogus"},
