@@ -34,6 +34,10 @@ struct PairFilter : btOverlapFilterCallback {
     unsigned r1 = static_cast<unsigned>(p1->m_collisionFilterMask);
     bool dyn = (r0 & r1 & kRoleSolid) && ((r0 | r1) & kRoleDynamic);
     bool trig = ((r0 & kRoleTrigger) && (r1 & kRoleMover)) || ((r1 & kRoleTrigger) && (r0 & kRoleMover));
+    // A mover's own trigger also meets solid scenery: a racer's body volume touching the
+    // road is how it knows it has landed.
+    trig = trig || ((r0 & kRoleTrigger) && (r0 & kRoleMover) && (r1 & kRoleSolid)) ||
+           ((r1 & kRoleTrigger) && (r1 & kRoleMover) && (r0 & kRoleSolid));
     if (!dyn && !trig) return false;
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -151,11 +155,29 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Event> events;
   float dt = 0.02f;
+  int addedSinceOptimize = 0;
+  int stepsSinceAdd = 0;
+
+  // Objects inserted one by one (a scene being built) leave the broadphase trees
+  // lopsided, and every ray and sweep then walks most of them. New proxies settle into
+  // the static tree within two steps; rebuild both trees once they have.
+  void noteAdded() {
+    ++addedSinceOptimize;
+    stepsSinceAdd = 0;
+  }
+  void optimizeIfNeeded() {
+    if (addedSinceOptimize < 32 || ++stepsSinceAdd < 3) return;
+    broadphase.optimize();
+    addedSinceOptimize = 0;
+  }
 
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping static shapes keep their boxes; moved ones are refreshed by the sync.
     world.setForceUpdateAllAabbs(false);
+    // Hundreds of controllers move every step: keep rebalancing the moving tree, or
+    // every ray and sweep pays for a lopsided one.
+    broadphase.m_dupdates = 10;
   }
 };
 
@@ -307,6 +329,7 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   c->roles_ = roles;
   c->object_ = o;
   im.world.addCollisionObject(o, LayerMask::bitOf(c->layer_), static_cast<int>(roles));
+  im.noteAdded();
   // Movers stay awake; static shapes sleep so static pairs never reach the narrow phase.
   o->forceActivationState(c->owner_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
@@ -462,6 +485,7 @@ void PhysicsWorld::fixedStep(float dt) {
   auto& im = *impl_;
   im.dt = dt;
   auto& w = im.world;
+  im.optimizeIfNeeded();
 
   // 1. Transforms into the world: only what moved.
   for (size_t i = 0; i < im.colliders.size(); ++i) {
