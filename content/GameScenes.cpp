@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/services/RunHooks.h"
+#include "game/camera/RadialBlurShader.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
 #include "game/ui/SceneManage.h"
@@ -59,6 +60,7 @@ std::optional<hr::RaceResult> result(hr::Engine& e) {
 }  // namespace
 
 void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
+  RegisterRadialBlurShader();
   auto shared = std::make_shared<std::optional<LevelData>>(std::move(level));
   engine.scenes().add("LoadScene", buildLoadScene);
   engine.scenes().add("MainScene", [shared](hr::Engine& e) {

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/graphics/TextMesh.h"
+
 void Score::Start() {
-  // The board's label ("x" and the multiplier) is written once the 3D text label lands.
+  if (hr::TextMesh* label = gameObject()->GetComponentInChildren<hr::TextMesh>(true))
+    label->text = "x" + std::to_string(score);
 }
 
 void Score::visit(hr::FieldVisitor& v) {
