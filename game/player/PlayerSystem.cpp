@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
@@ -27,11 +28,6 @@
 #include "game/ui/SoundManager.h"
 #include "game/ui/UIManager.h"
 
-// The particle component is still being written; until it lands the effects are skipped.
-#if __has_include("engine/graphics/ParticleSystem.h")
-#include "engine/graphics/ParticleSystem.h"
-#define HR_HAS_PARTICLES 1
-#endif
 
 using hr::Quaternion;
 using hr::Transform;
@@ -102,16 +98,11 @@ bool PlayerSystem::OnMessage(const std::string& method, const std::any& value) {
 
 namespace {
 void playOrStop(hr::Ref<hr::ParticleSystem>& p, bool play) {
-#ifdef HR_HAS_PARTICLES
   if (!p) return;
   if (play)
     p->Play(true);
   else
     p->Stop(true);
-#else
-  (void)p;
-  (void)play;
-#endif
 }
 }  // namespace
 
