@@ -5,6 +5,7 @@
 #include "content/Art.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -25,6 +26,22 @@ using SceneKit::MeshChild;
 namespace {
 
 constexpr float kRadius = 0.9f;
+
+// An effect that waits for the racer to play it.
+hr::ParticleSystem* effect(GameObject* go, float rate, hr::ParticleRange life, hr::ParticleRange speed,
+                           hr::ParticleRange size, Color from, Color to) {
+  auto* p = go->AddComponent<hr::ParticleSystem>();
+  p->playOnAwake = false;
+  p->rateOverTime = rate;
+  p->startLifetime = life;
+  p->startSpeed = speed;
+  p->startSize = size;
+  p->startColor = from;
+  p->startColorMax = to;
+  p->simulationSpace = hr::ParticleSpace::World;
+  p->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+  return p;
+}
 
 std::shared_ptr<hr::Mesh> sphere() {
   static auto m = Art::Sphere(24, 16);
@@ -79,6 +96,7 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
   SceneKit::TriggerBox(rear, {1.4f, 1.2f, 0.5f}, "Player");
 
   auto mitten = Art::Lit(Color::Hex(0x5f3dc4));
+  std::vector<hr::Ref<hr::ParticleSystem>> snow;
   for (int id = 0; id < 2; ++id) {
     float side = id == 0 ? -1.f : 1.f;
     GameObject* hand = MeshChild(id == 0 ? "HandL" : "HandR", body->transform(), sphere(), mitten,
@@ -91,6 +109,34 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
     relay->player = ps;
     relay->id = id;
     hand->AddComponent<PlayerHand>();
+    // Snow thrown up behind the hand while it drags through a snow slope.
+    GameObject* spray = Child("SnowFx", body->transform(), {side * (kRadius + 0.2f), -0.6f, 0.f},
+                              Quaternion::Euler(-60, 180, 0));
+    hr::ParticleSystem* fx = effect(spray, 60, {0.4f, 0.8f}, {3, 6}, {0.2f, 0.45f}, Color::white(),
+                                    Color(0.85f, 0.92f, 1.f));
+    fx->gravityModifier = 0.5f;
+    fx->angle = 30.f;
+    fx->radius = 0.2f;
+    snow.push_back(fx);
+  }
+  // Sparks and dust on landing, and streaks while boosting.
+  GameObject* fire = Child("FireFx", go->transform(), {0, -kRadius, 0}, Quaternion::Euler(-90, 0, 0));
+  hr::ParticleSystem* burst = effect(fire, 80, {0.3f, 0.6f}, {4, 9}, {0.25f, 0.5f}, Color::Hex(0xffd43b),
+                                     Color::Hex(0xff6b00));
+  burst->angle = 70.f;
+  burst->radius = 0.8f;
+  burst->additive = true;
+  std::vector<hr::Ref<hr::ParticleSystem>> acc;
+  for (float side : {-1.f, 1.f}) {
+    GameObject* streak = Child("AccFx", go->transform(), {side * 1.1f, 0.2f, -0.6f}, Quaternion::Euler(0, 180, 0));
+    hr::ParticleSystem* fx = effect(streak, 40, {0.25f, 0.4f}, {14, 20}, {0.12f, 0.2f}, Color::Hex(0x99e9f2),
+                                    Color::white());
+    fx->renderMode = hr::ParticleRenderMode::Stretched;
+    fx->lengthScale = 3.f;
+    fx->angle = 5.f;
+    fx->radius = 0.3f;
+    fx->additive = true;
+    acc.push_back(fx);
   }
 
   // The belly band spins with the speed, so the ball reads as rolling down the hill.
@@ -120,6 +166,9 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
   // In front of the racer looking back at its face, for the orbit before the start.
   Child("readyPos", rig.anchors, {2.5f, 2.2f, 5.5f}, Quaternion::LookRotation(Vector3(-2.5f, -1.6f, -5.5f), Vector3::up()));
 
+  ps->snowFx = snow;
+  ps->fireFx = {burst};
+  ps->accFx = acc;
   ps->body = body->transform();
   ps->ainm = ainm;
   ps->cc = cc;
