@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -63,6 +64,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     if (!l.level) return bad(std::string("hillrush: ") + (o.level.empty() ? "default level " : "--level ") + l.error);
     level = std::move(l.level);
   }
+  // The store sets an unreadable file aside; a directory given by mistake must not be moved.
+  if (std::error_code ec; !o.prefs.empty() && std::filesystem::is_directory(o.prefs, ec))
+    return bad("hillrush: --prefs " + o.prefs + ": is a directory, not a preferences file");
   std::shared_ptr<InputScript> script;
   if (!o.input.empty()) {
     auto l = InputScript::load(o.input);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,9 +31,10 @@ class RunnerTest : public ::testing::Test {
     std::ofstream(path(name)) << text;
     return path(name);
   }
-  // Runs headless with a private prefs file, plus `args`.
+  // Runs headless with a private prefs file (unless `args` names one), plus `args`.
   int run(std::vector<std::string> args) {
-    std::vector<std::string> all = {"hillrush", "--headless", "--prefs", path("prefs.json")};
+    std::vector<std::string> all = {"hillrush", "--headless"};
+    if (std::find(args.begin(), args.end(), "--prefs") == args.end()) all.insert(all.end(), {"--prefs", path("prefs.json")});
     all.insert(all.end(), args.begin(), args.end());
     out_.str("");
     err_.str("");
@@ -171,6 +173,7 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
       {{"--scene", "NoSuchScene"}, "NoSuchScene"},
       {{"--trace", path("no/such/dir/trace.jsonl")}, path("no/such/dir/trace.jsonl")},
       {{"--trace", dir_.string()}, dir_.string()},
+      {{"--prefs", dir_.string()}, "--prefs " + dir_.string()},
       {{"--fixed-dt", "0"}, "--fixed-dt"},
       {{"--width", "-5"}, "--width"},
   };
@@ -183,6 +186,7 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
     EXPECT_EQ(e.find('\n'), e.size() - 1) << e;  // exactly one line
     EXPECT_TRUE(out_.str().empty()) << out_.str();
   }
+  EXPECT_TRUE(fs::is_directory(dir_));  // a directory given as --prefs stays where it is
 }
 
 // A bad argument must not cost the user an existing file.
