@@ -36,8 +36,6 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
   // Sweeps work on the capsule's centre; the transform follows by the same amount.
   Vector3 offset = t->rotation() * Vector3::Scale(scale_, center_);
   Vector3 pos = start + offset;
-  float r = std::max(0.001f, std::fabs(radius_) * std::max(std::fabs(scale_.x), std::fabs(scale_.z)));
-  float halfHeight = std::max(r, std::fabs(height_) * std::fabs(scale_.y) * 0.5f);
   float minWalkY = std::cos(std::clamp(slopeLimit_, 0.f, 90.f) * Mathf::Deg2Rad);
   float step = std::max(0.f, stepOffset_);
 
@@ -60,11 +58,11 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     p += dir * travel;
     return true;
   };
-  auto classify = [&](const PhysicsWorld::SweepHit& hit, Vector3 p) {
-    float bottom = p.y - halfHeight + r;  // centre of the lower cap
-    float top = p.y + halfHeight - r;
-    if (hit.point.y <= bottom + 1e-3f && hit.normal.y > 0.f) return CollisionFlags::Below;
-    if (hit.point.y >= top - 1e-3f && hit.normal.y < 0.f) return CollisionFlags::Above;
+  // The capsule's axis is vertical, so the normal alone tells which part touched: any
+  // upward component means the lower cap, a downward one the upper cap.
+  auto classify = [](const PhysicsWorld::SweepHit& hit) {
+    if (hit.normal.y > 1e-3f) return CollisionFlags::Below;
+    if (hit.normal.y < -1e-3f) return CollisionFlags::Above;
     return CollisionFlags::Sides;
   };
 
@@ -72,13 +70,13 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     PhysicsWorld::SweepHit hit;
     Vector3 before = pos;
     if (!sweep(pos, remaining, hit)) break;
-    CollisionFlags kind = classify(hit, pos);
+    CollisionFlags kind = classify(hit);
     flags |= kind;
     bool walkable = hit.normal.y >= minWalkY;
     Vector3 left = remaining - (pos - before);
 
     // A low ledge in the way while on the ground: lift, go over, put down on it.
-    if (kind == CollisionFlags::Sides && !walkable && grounded && step > 0.f) {
+    if (kind != CollisionFlags::Above && !walkable && grounded && step > 0.f) {
       Vector3 side(left.x, 0.f, left.z);
       if (side.sqrMagnitude() > 1e-10f) {
         Vector3 p = pos;

@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/CapsuleSweep.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -97,22 +99,43 @@ struct AllRayFilter : btCollisionWorld::AllHitsRayResultCallback {
 };
 
 // Closest solid hit of a controller sweep, skipping the controller's own shapes and
-// surfaces it moves away from or along.
+// surfaces it moves away from or along. Triangle meshes are only collected here and
+// swept apart (see MeshSweep).
 struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
   int owner;
   btVector3 dir;
+  static constexpr int kMaxMeshes = 16;
+  mutable const btCollisionObject* meshes[kMaxMeshes];
+  mutable int meshCount = 0;
   SweepFilter(const btVector3& a, const btVector3& b, int ownerId)
       : ClosestConvexResultCallback(a, b), owner(ownerId), dir((b - a).normalized()) {}
   bool needsCollision(btBroadphaseProxy* p) const override {
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
     if (!o->getUserPointer() || o->getUserIndex2() == owner) return false;
-    return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    if (o->getCollisionShape()->isConcave() && meshCount < kMaxMeshes) {
+      meshes[meshCount++] = o;
+      return false;
+    }
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir) >= -1e-4) return btScalar(1);
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+// The controller's capsule swept against the triangles of one mesh, in the mesh's space.
+struct MeshSweep : btTriangleCallback {
+  btVector3 centre, axis, motion;
+  btScalar halfSegment = 0, radius = 0;
+  CapsuleSweepHit best;
+  bool hit = false;
+
+  void processTriangle(btVector3* tri, int, int) override {
+    hit |= SweepCapsuleTriangle(centre, axis, halfSegment, radius, motion, tri, best);
   }
 };
 
@@ -467,15 +490,52 @@ bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, 
   if (!cc->shape_ || !cc->shape_->isConvex()) return false;
   btVector3 a = toBt(from), b = toBt(to);
   if ((b - a).length2() < 1e-12) return false;
+  auto* shape = static_cast<const btConvexShape*>(cc->shape_);
   SweepFilter cb(a, b, cc->GetInstanceID());
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
   btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-  impl_->world.convexSweepTest(static_cast<const btConvexShape*>(cc->shape_), ta, tb, cb, 0);
-  if (!cb.hasHit()) return false;
-  out.fraction = static_cast<float>(cb.m_closestHitFraction);
-  out.normal = fromBt(cb.m_hitNormalWorld.normalized());
-  out.point = fromBt(cb.m_hitPointWorld);
+  impl_->world.convexSweepTest(shape, ta, tb, cb, 0);
+  bool hit = cb.hasHit();
+  float fraction = hit ? static_cast<float>(cb.m_closestHitFraction) : 1.f;
+  if (hit) {
+    out.normal = fromBt(cb.m_hitNormalWorld.normalized());
+    out.point = fromBt(cb.m_hitPointWorld);
+  }
+  if (cb.meshCount > 0) {
+    auto* cap = static_cast<const btCapsuleShape*>(cc->shape_);
+    int up = cap->getUpAxis();
+    btScalar radius = cap->getRadius(), half = cap->getHalfHeight();
+    for (int i = 0; i < cb.meshCount; ++i) {
+      const btCollisionObject* o = cb.meshes[i];
+      const btTransform& x = o->getWorldTransform();
+      btTransform inv = x.inverse();
+      MeshSweep ms;
+      ms.centre = inv * a;
+      ms.motion = inv.getBasis() * (b - a);
+      btVector3 worldAxis(0, 0, 0);
+      worldAxis[up] = 1;
+      ms.axis = inv.getBasis() * worldAxis;
+      ms.halfSegment = half;
+      ms.radius = radius;
+      ms.best.t = fraction;
+      btVector3 lo, hi, lo2, hi2;
+      btTransform from(inv.getBasis(), ms.centre), to(inv.getBasis(), ms.centre + ms.motion);
+      shape->getAabb(from, lo, hi);
+      shape->getAabb(to, lo2, hi2);
+      lo.setMin(lo2);
+      hi.setMax(hi2);
+      static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&ms, lo, hi);
+      if (ms.hit && ms.best.t < fraction) {
+        hit = true;
+        fraction = static_cast<float>(ms.best.t);
+        out.normal = fromBt(x.getBasis() * ms.best.normal);
+        out.point = fromBt(x * (ms.centre + ms.motion * ms.best.t - ms.best.normal * radius));
+      }
+    }
+  }
+  if (!hit) return false;
+  out.fraction = fraction;
   return true;
 }
 
