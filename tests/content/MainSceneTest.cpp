@@ -58,6 +58,14 @@ TEST_F(RaceFixture, WaypointsFollowTheConventionWithRoadUnderEveryOne) {
   EXPECT_LT(pts.back()->position().y, pts.front()->position().y - 200.f);
 }
 
+TEST_F(RaceFixture, LoadSceneBootsIntoTheRace) {
+  engine.loadSceneNow("LoadScene");
+  EXPECT_EQ(engine.findObjectOfType<PlayerSystem>(), nullptr);
+  for (int i = 0; i < 10 && engine.activeScene().name != "MainScene"; ++i) engine.frame(1.0 / 60.0);
+  EXPECT_EQ(engine.activeScene().name, "MainScene");
+  EXPECT_NE(engine.findObjectOfType<PlayerSystem>(), nullptr);
+}
+
 TEST_F(RaceFixture, TheRacerWaitsOnTheRoadBeforeTheTap) {
   for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60.0);
   PlayerSystem* racer = PlayerSystem::S();
