@@ -138,7 +138,7 @@ void PlayerSystem::FixedUpdate() {
   const float dt = hr::Time::fixedDeltaTime();
   Transform* self = transform();
 
-  // Boost countdown; outside a boost the blur follows the speed.
+  // Boost countdown; outside a boost (also from the step that ends one) the blur follows the speed.
   if (inAccelerate) {
     accelerateTimer -= dt;
     if (accelerateTimer < 0.f) {
@@ -149,7 +149,8 @@ void PlayerSystem::FixedUpdate() {
       setRim(0.f);
       accelerateTimer = accelerateInterval;
     }
-  } else if (cameraCtl && cameraCtl->blur) {
+  }
+  if (!inAccelerate && cameraCtl && cameraCtl->blur) {
     cameraCtl->blur->blurScale = (moveSpeed - 10.f) * 0.0035f / (maxMoveSpeed - 10.f);
   }
 
