@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -10,7 +11,8 @@ namespace hr {
 // The window's input as pointer events: mouse, touch (the first finger is the primary button),
 // and keyboard/gamepad as one virtual finger: holding Space/Up/W, gamepad A or the right
 // trigger puts the finger down at the centre of the lower third; Left/Right, A/D or the stick
-// drag it sideways from there; letting go lifts it.
+// drag it sideways from there (and back when let go, resting just above the touch point, which
+// the on-screen stick reads as straight on); releasing lifts it. The finger moves in real time.
 class SdlInput : public InputSource {
  public:
   SdlInput(int width, int height) : width_(width), height_(height) {}
@@ -35,8 +37,11 @@ class SdlInput : public InputSource {
   // The key/pad state that drives the finger (set by handle(); tests set it directly).
   bool keyHold = false, padHold = false;
   bool keyLeft = false, keyRight = false;
-  float padAxis = 0.f;       // stick, -1..1
-  float padTrigger = 0.f;    // right trigger, 0..1
+  bool padLeft = false, padRight = false;  // d-pad
+  float padAxis = 0.f;                     // left stick, -1..1
+  float padTrigger = 0.f;                  // right trigger, 0..1
+  // Off once the window has closed: the source stays with the engine but says nothing.
+  bool enabled = true;
 
   // Moves the virtual finger by `dt` seconds of real time and appends its events.
   void stepFinger(float dt, std::vector<PointerEvent>& out);
@@ -45,9 +50,9 @@ class SdlInput : public InputSource {
   int width_, height_;
   std::vector<PointerEvent> pending_;
   Finger finger_;
-  float anchorX_ = 0;
+  float anchorX_ = 0, anchorY_ = 0;
   double lastTime_ = -1;
-  int primaryTouch_ = -1;
+  std::vector<int64_t> fingerIds_;  // SDL finger id per game finger id (-1: free)
 };
 
 }  // namespace hr

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,11 @@ class RenderModule : public EngineModule {
   ~RenderModule() override;
 
   void render() override;
+  // Frees every GL object while the context still exists; afterwards render() does nothing
+  // until attach() is called with a (new) current context. The window calls these.
+  void detach();
+  void attach();
+  bool attached() const { return impl_ != nullptr; }
   // Size of the drawable in pixels (may differ from the engine's screen on high-DPI).
   void setViewport(int width, int height);
   // An extra UI list drawn after the canvas (overlays, tests).
@@ -34,6 +40,11 @@ class RenderModule : public EngineModule {
   // The last drawn frame as RGBA8, bottom row first.
   std::vector<uint8_t> readPixels(int& width, int& height) const;
   const RenderStats& stats() const { return stats_; }
+
+  // Finds the ground under a point for blob shadows: true with the hit point and its normal.
+  // Unset, a shadow lies flat at the lowest point of its object (fine on level ground); the
+  // game sets a ray cast against its road here.
+  std::function<bool(Vector3 from, Vector3& hit, Vector3& normal)> groundProbe;
 
  private:
   struct Impl;

@@ -1,0 +1,204 @@
+#include "engine/platform/WindowApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/platform/PngFile.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/render/RenderModule.h"
+
+namespace hr {
+
+struct WindowApp::Impl {
+  Engine& engine;
+  WindowOptions opt;
+  std::function<void()> onFrame;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool sdlStarted = false;
+  bool padsStarted = false;
+  RenderModule* renderer = nullptr;
+  std::shared_ptr<SdlInput> input;
+  std::vector<SDL_GameController*> pads;
+  std::vector<std::pair<double, std::string>> shots;  // pending, by time
+  std::chrono::steady_clock::time_point last;
+  bool firstFrame = true;
+  bool open = false;
+
+  Impl(Engine& e, WindowOptions o, std::function<void()> f) : engine(e), opt(std::move(o)), onFrame(std::move(f)) {}
+
+  void resized() {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    engine.setScreenSize(std::max(1, w), std::max(1, h));
+    if (renderer) renderer->setViewport(dw, dh);
+    if (input) input->resize(std::max(1, w), std::max(1, h));
+  }
+
+  void openPad(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(index)) pads.push_back(c);
+  }
+
+  void closePad(SDL_JoystickID id) {
+    for (auto it = pads.begin(); it != pads.end(); ++it)
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
+        SDL_GameControllerClose(*it);
+        pads.erase(it);
+        return;
+      }
+  }
+};
+
+WindowApp::WindowApp(Engine& engine, WindowOptions opt, std::function<void()> onFrame)
+    : impl_(std::make_unique<Impl>(engine, std::move(opt), std::move(onFrame))) {}
+
+WindowApp::~WindowApp() { close(); }
+
+bool WindowApp::open(std::string& error) {
+  Impl& I = *impl_;
+  if (I.open) return true;
+  // Touches come as finger events; SDL's mouse copies of them would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window (") + SDL_GetError() +
+            "); no display? Use --headless to run without one";
+    return false;
+  }
+  I.sdlStarted = true;
+  I.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (I.opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  I.window = SDL_CreateWindow(I.opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, I.opt.width), std::max(1, I.opt.height), flags);
+  if (!I.window) {
+    error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
+    close();
+    return false;
+  }
+  I.gl = SDL_GL_CreateContext(I.window);
+  if (!I.gl) {
+    error = std::string("cannot create an OpenGL 3.3 context (") + SDL_GetError() +
+            "); use --headless to run without a window";
+    close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(I.window, I.gl);
+  if (I.opt.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!I.opt.vsync) SDL_GL_SetSwapInterval(0);
+
+  Engine& e = I.engine;
+  I.renderer = e.module<RenderModule>();
+  if (I.renderer)
+    I.renderer->attach();
+  else
+    I.renderer = e.addModule<RenderModule>(e);
+  I.input = std::make_shared<SdlInput>(I.opt.width, I.opt.height);
+  e.input().addSource(I.input);
+  I.resized();
+  if (!e.module<AudioModule>()) e.addModule<AudioModule>(e, AudioBackendKind::Device);
+  if (I.padsStarted)
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) I.openPad(i);
+  Impl* self = &I;
+  Haptics::SetBackend([self](HapticType, const HapticPattern& p) {
+    auto strength = [](float v) { return static_cast<Uint16>(Mathf::Clamp01(v) * 65535.f); };
+    for (SDL_GameController* c : self->pads)
+      SDL_GameControllerRumble(c, strength(p.lowFrequency), strength(p.highFrequency),
+                               static_cast<Uint32>(std::max(0, p.milliseconds)));
+  });
+
+  I.shots = I.opt.screenshots;
+  std::stable_sort(I.shots.begin(), I.shots.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  I.firstFrame = true;
+  I.open = true;
+  return true;
+}
+
+bool WindowApp::frame() {
+  Impl& I = *impl_;
+  if (!I.open) return false;
+  bool quit = false;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) I.resized();
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        I.openPad(ev.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        I.closePad(ev.cdevice.which);
+        I.input->handle(ev);
+        break;
+      default:
+        I.input->handle(ev);
+        break;
+    }
+  }
+  if (quit) return false;
+
+  auto now = std::chrono::steady_clock::now();
+  double dt = I.firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - I.last).count();
+  I.last = now;
+  I.firstFrame = false;
+  I.engine.frame(dt);  // the renderer draws at the end of the frame
+  if (I.onFrame) I.onFrame();
+
+  double t = I.engine.time().time;
+  bool ok = true;
+  while (!I.shots.empty() && I.shots.front().first <= t + 1e-6) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = I.renderer->readPixels(w, h);
+    std::string err;
+    if (!WritePng(I.shots.front().second, w, h, px, err)) {
+      failures_.push_back(err);
+      ok = false;
+    }
+    I.shots.erase(I.shots.begin());
+  }
+  SDL_GL_SwapWindow(I.window);
+  if (!ok) return false;
+  if (I.opt.seconds > 0 && t + 1e-6 >= I.opt.seconds) return false;
+  return true;
+}
+
+void WindowApp::close() {
+  Impl& I = *impl_;
+  if (I.open) {
+    Haptics::SetBackend({});
+    if (I.input) I.input->enabled = false;
+    if (I.renderer) I.renderer->detach();  // while its context is still current
+  }
+  I.open = false;
+  for (SDL_GameController* c : I.pads) SDL_GameControllerClose(c);
+  I.pads.clear();
+  if (I.gl) SDL_GL_DeleteContext(I.gl);
+  I.gl = nullptr;
+  if (I.window) SDL_DestroyWindow(I.window);
+  I.window = nullptr;
+  if (I.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  I.padsStarted = false;
+  if (I.sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  I.sdlStarted = false;
+}
+
+}  // namespace hr

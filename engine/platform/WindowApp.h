@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hr {
+
+class Engine;
+
+struct WindowOptions {
+  int width = 540, height = 960;
+  bool fullscreen = false;
+  double seconds = 0;  // game seconds, 0 = until closed
+  std::vector<std::pair<double, std::string>> screenshots;  // game time -> PNG path
+  std::string title = "Hillrush";
+  bool vsync = true;
+};
+
+// The window and its per-frame work, for loops that are not ours (a browser calls frame()
+// once per animation frame). RunWindowed is open() + `while (frame())` + close().
+class WindowApp {
+ public:
+  WindowApp(Engine& engine, WindowOptions opt, std::function<void()> onFrame = {});
+  ~WindowApp();
+  WindowApp(const WindowApp&) = delete;
+  WindowApp& operator=(const WindowApp&) = delete;
+
+  // Creates the window, GL context, renderer, input, rumble and audio. False with `error` set
+  // (one line; suggests --headless when there is no display).
+  bool open(std::string& error);
+  // Runs one frame: events, engine frame, drawing, screenshots, swap. False once the window
+  // was closed, `seconds` of game time have passed, or a screenshot could not be written.
+  bool frame();
+  // Detaches everything from the engine and closes the window (also done by the destructor).
+  void close();
+
+  // Screenshots that failed to save (path: reason), for the caller to report.
+  const std::vector<std::string>& failures() const { return failures_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace hr

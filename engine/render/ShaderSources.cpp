@@ -1,0 +1,154 @@
+#include "engine/render/ShaderSources.h"
+
+namespace hr::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_m0;
+layout(location = 5) in vec4 a_m1;
+layout(location = 6) in vec4 a_m2;
+layout(location = 7) in vec4 a_m3;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
+  vec4 w = model * vec4(a_pos, 1.0);
+  v_world = w.xyz;
+  // Inverse transpose keeps normals right under non-uniform scale.
+  v_normal = transpose(inverse(mat3(model))) * a_normal;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProj * w;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+uniform vec4 u_color;
+uniform vec3 u_camPos;
+uniform vec3 u_lightDir;     // the way the light travels
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec4 u_fog;          // start, end, on, unused
+uniform vec3 u_fogColor;
+uniform float u_rimLerp;     // the material's "_RimLerp"
+uniform vec3 u_rimColor;
+uniform float u_unlit;
+out vec4 fragColor;
+void main() {
+  vec4 base = u_color * v_color * texture(u_tex, v_uv);
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = u_camPos - v_world;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
+  float ndl = dot(n, -u_lightDir);
+  // A little wrap keeps the shadowed side from going flat.
+  float diffuse = clamp(ndl * 0.85 + 0.15, 0.0, 1.0);
+  vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+  vec3 h = normalize(v - u_lightDir);
+  float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.12 * step(0.0, ndl);
+  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+  vec3 col = base.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec + u_ambientSky * fresnel * 0.12;
+  col = mix(col, u_rimColor, clamp(fresnel * 1.6 * u_rimLerp, 0.0, 1.0));
+  col = mix(col, base.rgb, u_unlit);
+  float f = u_fog.z * clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
+  fragColor = vec4(mix(col, u_fogColor, f), base.a);
+}
+)";
+
+const char* const kDynamicVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+uniform vec3 u_camPos;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_dist;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_dist = length(a_pos - u_camPos);
+  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+const char* const kDynamicFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_dist;
+uniform sampler2D u_tex;
+uniform vec4 u_fog;          // start, end, on, additive
+uniform vec3 u_fogColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = v_color * texture(u_tex, v_uv);
+  float f = u_fog.z * clamp((v_dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
+  // Additive light fades out in fog; blended colour fades into it.
+  c.rgb = mix(mix(c.rgb, u_fogColor, f), c.rgb * (1.0 - f), u_fog.w);
+  fragColor = c;
+}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat4 u_invViewProj;
+out vec3 v_dir;
+uniform vec3 u_camPos;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  v_dir = far.xyz / far.w - u_camPos;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 v_dir;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+out vec4 fragColor;
+void main() {
+  vec3 d = normalize(v_dir);
+  vec3 col = d.y >= 0.0 ? mix(u_horizon, u_top, pow(d.y, 0.55)) : mix(u_horizon, u_ground, clamp(-d.y * 4.0, 0.0, 1.0));
+  float sun = max(dot(d, -u_lightDir), 0.0);
+  col += u_lightColor * (pow(sun, 400.0) * 0.9 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* const kEffectVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kEffectFragmentHeader = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+out vec4 fragColor;
+)";
+
+const char* const kCopyFragment = R"(
+void main() { fragColor = texture(_MainTex, v_uv); }
+)";
+
+}  // namespace hr::shaders
