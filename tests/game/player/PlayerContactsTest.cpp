@@ -8,9 +8,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "framework/EventSystem.h"
+#include "game/player/PlayerCollider.h"
 #include "game/player/PlayerHand.h"
 #include "game/player/PlayerHandCollider.h"
 #include "game/track/Accelerate.h"
+#include "game/track/Coin.h"
 #include "game/track/Score.h"
 #include "tests/game/player/RacerFixture.h"
 
@@ -267,6 +269,30 @@ TEST_F(PlayerContacts, ComingToRestOffEveryBoardKeepsTheMultiplierAtOne) {
   run(2.f);
   EXPECT_FALSE(ps->startMove);
   EXPECT_EQ(ui->curLevelWinMoneyMulti, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the engine's own contacts: the body's relay, a coin that hides itself on touch.
+TEST_F(PlayerContacts, ACoinOnTheWayPaysOnceAndVanishes) {
+  hr::GameObject* bodyTrigger = body->gameObject();
+  bodyTrigger->set_tag("Player");
+  auto* sphere = bodyTrigger->AddComponent<hr::SphereCollider>();
+  sphere->set_radius(0.8f);
+  sphere->set_isTrigger(true);
+  bodyTrigger->AddComponent<PlayerCollider>()->player = ps;
+  hr::GameObject* coin = hr::GameObject::Create("Coin");
+  coin->set_tag("Coin");
+  coin->transform()->set_position(pos() + Vector3(0, 0, 6));
+  coin->AddComponent<hr::SphereCollider>()->set_isTrigger(true);
+  coin->AddComponent<Coin>();
+  startRace();
+  run(1.f);
+  EXPECT_GT(pos().z, 8.f);
+  EXPECT_FALSE(coin->activeSelf());
+  EXPECT_EQ(ui->curLevelWinMoneyNum, 10);
 }
 
 }  // namespace
