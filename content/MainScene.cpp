@@ -75,13 +75,15 @@ void BuildMainScene(hr::Engine& engine, const LevelData& level) {
   TrackPath path = TrackPath::Build(level);
   GameObject* wp = waypoints(path);
 
-  GameObject* track = Child("Track", nullptr);
-  RoadBuilder(path, level).build(track->transform());
-  PropBuilder(path, level).build(Child("Props", nullptr)->transform());
-
+  // The racer before the props: contacts go out in creation order, so the racer hears of a
+  // coin before the coin hides itself and leaves the physics world.
   RacerRig racer = RacerRig::Build(path.frameAt(level.startDistance), wp->transform());
   // The first waypoint ahead of the start.
   racer.player->curWayIndex = path.indexAt(level.startDistance) + 1;
+
+  GameObject* track = Child("Track", nullptr);
+  RoadBuilder(path, level).build(track->transform());
+  PropBuilder(path, level).build(Child("Props", nullptr)->transform());
   CameraRig::Build(racer);
   RaceCanvas::Build(racer.player);
   spawnerAndSound(racer.player, wp->transform());

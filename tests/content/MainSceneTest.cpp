@@ -10,7 +10,9 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/player/PlayerSystem.h"
+#include "game/track/Coin.h"
 #include "game/track/WaypointScript.h"
+#include "game/ui/UIManager.h"
 
 using hr::Vector3;
 
@@ -76,6 +78,7 @@ TEST_F(RaceFixture, TheRacerWaitsOnTheRoadBeforeTheTap) {
 TEST_F(RaceFixture, AutopilotRacesFortySecondsOnTheRoadPastThreeHundredWaypoints) {
   engine.input().addSource(std::make_shared<Autopilot>(engine));
   PlayerSystem* racer = PlayerSystem::S();
+  const int coins = static_cast<int>(engine.findObjectsOfType<Coin>().size());
   const int roadMask = hr::LayerMask::GetMask("Road");
   int offRoadSteps = 0, worstRun = 0, run = 0;
   bool everJumped = false;
@@ -99,6 +102,10 @@ TEST_F(RaceFixture, AutopilotRacesFortySecondsOnTheRoadPastThreeHundredWaypoints
   EXPECT_GE(racer->curWayIndex, 300);
   EXPECT_LT(worstRun, 30) << "frames in a row off the road";
   EXPECT_TRUE(everJumped);
+  // Every coin the racer took away is paid for, 10 each.
+  int taken = coins - static_cast<int>(engine.findObjectsOfType<Coin>().size());
+  EXPECT_GT(taken, 0);
+  EXPECT_EQ(UIManager::S()->curLevelWinMoneyNum, 10 * taken);
 }
 
 }  // namespace
