@@ -198,9 +198,6 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping static shapes keep their boxes; moved ones are refreshed by the sync.
     world.setForceUpdateAllAabbs(false);
-    // Hundreds of controllers move every step: keep rebalancing the moving tree, or
-    // every ray and sweep pays for a lopsided one.
-    broadphase.m_dupdates = 10;
   }
 };
 

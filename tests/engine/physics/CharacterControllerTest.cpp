@@ -52,6 +52,25 @@ TEST_F(ControllerTest, SlidesAlongAWall) {
   EXPECT_NEAR(p.x, 6.f, 0.3f);   // kept all its sideways motion
 }
 
+TEST_F(ControllerTest, MeshWallStopsAndSlides) {
+  // A vertical two-triangle wall across z = 7.5, on a mesh floor.
+  auto wall = std::make_shared<Mesh>();
+  wall->vertices = {{-20, 0, 7.5f}, {20, 0, 7.5f}, {-20, 3, 7.5f}, {20, 3, 7.5f},
+                    {-20, 0, -20}, {20, 0, -20}, {-20, 0, 20}, {20, 0, 20}};
+  wall->indices = {0, 2, 1, 1, 2, 3, 4, 6, 5, 5, 6, 7};
+  wall->MarkChanged();
+  GameObject* go = GameObject::Create("Walls");
+  go->AddComponent<MeshCollider>()->set_sharedMesh(wall);
+  CharacterController* cc = controller("Racer", {0, 1.05f, 0});
+  drive(cc, 30, [](int) { return Vector3(0.2f, -0.05f, 0.5f); });
+  Vector3 p = cc->transform()->position();
+  EXPECT_NEAR(p.z, 7.f, 0.02f);
+  EXPECT_NEAR(p.x, 6.f, 0.1f);
+  EXPECT_NEAR(p.y, 1.f, 0.02f);
+  EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
+  EXPECT_TRUE(cc->isGrounded());
+}
+
 TEST_F(ControllerTest, SlopesWalkableAndTooSteep) {
   struct Case {
     float angle;
