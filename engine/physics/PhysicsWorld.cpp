@@ -580,6 +580,9 @@ void PhysicsWorld::fixedStep(float dt) {
   for (Rigidbody* b : im.bodies) {
     btRigidBody* body = b->body_;
     Transform* t = b->transform();
+    int group = LayerMask::bitOf(b->gameObject()->layer());
+    if (body->getBroadphaseHandle() && body->getBroadphaseHandle()->m_collisionFilterGroup != group)
+      body->getBroadphaseHandle()->m_collisionFilterGroup = group;
     if (b->isKinematic_) {
       unsigned stamp;
       size_t chain;
@@ -724,10 +727,21 @@ void fillHit(RaycastHit& h, const btCollisionObject* o, const btVector3& point, 
   h.normal = fromBt(normal.length2() > 0 ? normal.normalized() : normal);
   h.distance = dist;
   h.collider = colliderOf(o);
-  h.rigidbody = h.collider ? h.collider->attachedRigidbody() : nullptr;
-  h.transform = h.rigidbody ? h.rigidbody->transform() : (h.collider ? h.collider->transform() : nullptr);
 }
 }  // namespace
+
+// The registered body the world already knows: no hierarchy search per hit.
+void PhysicsWorld::attachBody(RaycastHit& h) {
+  h.rigidbody = h.collider ? h.collider->body_ : nullptr;
+  if (h.collider) {
+    // Re-parented since the last step: the cached body may be out of date.
+    unsigned stamp;
+    size_t chain;
+    chainStamp(h.collider->transform(), stamp, chain);
+    if (chain != h.collider->chain_) h.rigidbody = h.collider->attachedRigidbody();
+  }
+  h.transform = h.rigidbody ? h.rigidbody->transform() : (h.collider ? h.collider->transform() : nullptr);
+}
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction q) const {
@@ -740,7 +754,10 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   RayFilter cb(a, b, layerMask, triggers);
   impl_->world.rayTest(a, b, cb);
   if (!cb.hasHit()) return false;
-  if (hit) fillHit(*hit, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);
+  if (hit) {
+    fillHit(*hit, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);
+    attachBody(*hit);
+  }
   return true;
 }
 
@@ -758,6 +775,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
   for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
     RaycastHit h;
     fillHit(h, cb.m_collisionObjects[i], cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i], cb.m_hitFractions[i] * dist);
+    attachBody(h);
     // A mesh reports every triangle crossed; keep the nearest hit of each collider.
     auto it = std::find_if(out.begin(), out.end(), [&](const RaycastHit& x) { return x.collider == h.collider; });
     if (it == out.end())

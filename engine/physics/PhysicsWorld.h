@@ -62,6 +62,7 @@ class PhysicsWorld : public EngineModule {
   bool sweepController(const CharacterController* cc, Vector3 from, Vector3 to, SweepHit& out) const;
 
  private:
+  static void attachBody(RaycastHit& h);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Vector3 gravity_{0.f, -9.81f, 0.f};
