@@ -690,9 +690,11 @@ void PhysicsWorld::fixedStep(float dt) {
     Collider* c = r.get();
     return c && c->world_ == this ? c : nullptr;
   };
+  // The receiver must still be in this world; the other side only has to exist, so a coin
+  // that hides itself on contact is still reported to the racer that touched it.
   auto deliver = [&](const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
     Collider* s = live(self);
-    if (!s || !live(other)) return;
+    if (!s || !other) return;
     Ref<GameObject> go(s->gameObject());
     auto& comps = go->components();
     for (size_t k = 0; go && k < comps.size(); ++k) {
@@ -700,7 +702,7 @@ void PhysicsWorld::fixedStep(float dt) {
       if (!comp->alive() || !(comp->hookMask() & kHookTrigger)) continue;
       auto* beh = static_cast<Behaviour*>(comp);
       if (!beh->isActiveAndEnabled()) continue;
-      Collider* o = live(other);
+      Collider* o = other.get();
       if (!o) return;
       if (enter)
         beh->OnTriggerEnter(*o);

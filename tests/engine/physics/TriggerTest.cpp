@@ -80,6 +80,27 @@ TEST_F(TriggerTest, DestroyingTheColliderInEnterIsSafeAndGivesNoExit) {
   EXPECT_EQ(count("Racer", "Coin", false), 0);
 }
 
+TEST_F(TriggerTest, SideThatHidesItselfOnEnterStillReachesTheOtherSide) {
+  // A coin deactivates itself when touched; the racer must still hear of the touch,
+  // whichever side is told first.
+  for (bool coinFirst : {true, false}) {
+    SCOPED_TRACE(coinFirst ? "coin first" : "racer first");
+    events.clear();
+    GameObject* coin = nullptr;
+    CharacterController* cc = nullptr;
+    if (coinFirst) coin = box("Coin", {0, 1, 0}, {1, 1, 1}, true);
+    cc = controller("Racer", {0, 1, 0});
+    if (!coinFirst) coin = box("Coin", {0, 1, 0}, {1, 1, 1}, true);
+    listen(coin)->onEnter = [coin](Collider&) { coin->SetActive(false); };
+    listen(cc->gameObject());
+    steps(1);
+    EXPECT_EQ(count("Coin", "Racer", true), 1);
+    EXPECT_EQ(count("Racer", "Coin", true), 1);
+    DestroyImmediate(coin);
+    DestroyImmediate(cc->gameObject());
+  }
+}
+
 TEST_F(TriggerTest, DestroyImmediateDuringDispatchSkipsTheDeadSide) {
   GameObject* a = box("A", {0, 0, 0}, {2, 2, 2}, true);
   GameObject* b = box("B", {0, 0, 0}, {2, 2, 2}, true);
