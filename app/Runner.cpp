@@ -6,6 +6,8 @@
 #include <iostream>
 #include <random>
 
+#include <unistd.h>
+
 #include "app/BuiltinScenes.h"
 #include "app/EngineSetup.h"
 #include "app/InputScript.h"
@@ -14,15 +16,8 @@
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/WindowRunner.h"
+#include "engine/platform/WindowApp.h"
 #include "engine/services/RunHooks.h"
-
-// Until the window's implementation is in the tree, the binary stays headless-only.
-#if __has_include("engine/platform/WindowRunner.cpp") || __has_include("engine/platform/WindowApp.cpp")
-#define HR_WINDOW_BUILT 1
-#else
-#define HR_WINDOW_BUILT 0
-#endif
 
 namespace hr::app {
 namespace {
@@ -67,6 +62,14 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   // The store sets an unreadable file aside; a directory given by mistake must not be moved.
   if (std::error_code ec; !o.prefs.empty() && std::filesystem::is_directory(o.prefs, ec))
     return bad("hillrush: --prefs " + o.prefs + ": is a directory, not a preferences file");
+  for (auto& shot : o.screenshots) {
+    std::filesystem::path dir = std::filesystem::path(shot.file).parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0)
+      return bad("hillrush: --screenshot " + shot.file + ": cannot be written (" + dir.string() +
+                 " is not a writable directory)");
+  }
   std::shared_ptr<InputScript> script;
   if (!o.input.empty()) {
     auto l = InputScript::load(o.input);
@@ -115,9 +118,6 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       if (!o.seconds && raceOver(engine)) break;
     }
   } else {
-#if !HR_WINDOW_BUILT
-    return bad("hillrush: the window build is not available yet (use --headless)");
-#else
     WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
@@ -140,7 +140,6 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
       if (s.time > engine.time().time + kTimeSlack)
         err << "hillrush: --screenshot " << s.file << ": not taken, the window closed at game time "
             << engine.time().time << '\n';
-#endif
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 

@@ -40,6 +40,14 @@ class RunnerTest : public ::testing::Test {
     err_.str("");
     return Main(all, out_, err_);
   }
+  // The same without --headless (only for arguments refused before a window opens).
+  int runWindowed(std::vector<std::string> args) {
+    std::vector<std::string> all = {"hillrush", "--prefs", path("prefs.json")};
+    all.insert(all.end(), args.begin(), args.end());
+    out_.str("");
+    err_.str("");
+    return Main(all, out_, err_);
+  }
   nlohmann::ordered_json result() const { return nlohmann::ordered_json::parse(out_.str()); }
 
   fs::path dir_;
@@ -174,13 +182,14 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
       {{"--trace", path("no/such/dir/trace.jsonl")}, path("no/such/dir/trace.jsonl")},
       {{"--trace", dir_.string()}, dir_.string()},
       {{"--prefs", dir_.string()}, "--prefs " + dir_.string()},
+      {{"--screenshot", "0.05:" + path("no/such/dir/shot.png")}, path("no/such/dir/shot.png")},
       {{"--fixed-dt", "0"}, "--fixed-dt"},
       {{"--width", "-5"}, "--width"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--seconds", "0.1", "--json"});
-    EXPECT_EQ(run(args), 2) << c.named;
+    EXPECT_EQ(c.args[0] == "--screenshot" ? runWindowed(args) : run(args), 2) << c.named;
     std::string e = err_.str();
     EXPECT_NE(e.find(c.named), std::string::npos) << e;
     EXPECT_EQ(e.find('\n'), e.size() - 1) << e;  // exactly one line
