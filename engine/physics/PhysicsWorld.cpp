@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleSweep.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/QueryGrid.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace hr {
@@ -168,6 +169,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;
   PairFilter filter;
+  QueryGrid grid;  // every object in the world, for short queries
 
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
@@ -277,6 +279,7 @@ void PhysicsWorld::removeCollider(Collider* c) {
   // Its pairs end here, without an exit.
   std::erase_if(im.previous, [c](const PairKey& k) { return k.a == c || k.b == c; });
   if (c->object_) {
+    im.grid.remove(c->object_);
     im.world.removeCollisionObject(c->object_);
     delete c->object_;
     c->object_ = nullptr;
@@ -309,9 +312,13 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   if (c->drivesBody_ && c->body_) {
     c->drivesBody_ = false;
     c->body_->shapeCollider_ = nullptr;
-    if (c->body_->body_ && c->body_->body_->isInWorld()) im.world.removeRigidBody(c->body_->body_);
+    if (c->body_->body_ && c->body_->body_->isInWorld()) {
+      im.grid.remove(c->body_->body_);
+      im.world.removeRigidBody(c->body_->body_);
+    }
   }
   if (c->object_) {
+    im.grid.remove(c->object_);
     im.world.removeCollisionObject(c->object_);
     delete c->object_;
     c->object_ = nullptr;
@@ -349,6 +356,7 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   c->roles_ = roles;
   c->object_ = o;
   im.world.addCollisionObject(o, LayerMask::bitOf(c->layer_), static_cast<int>(roles));
+  im.grid.add(o);
   im.noteAdded();
   // Movers stay awake; static shapes sleep so static pairs never reach the narrow phase.
   o->forceActivationState(c->owner_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -373,7 +381,10 @@ void PhysicsWorld::addBody(Rigidbody* b) {
 void PhysicsWorld::removeBody(Rigidbody* b) {
   if (b->world_ != this) return;
   auto& im = *impl_;
-  if (b->body_->isInWorld()) im.world.removeRigidBody(b->body_);
+  if (b->body_->isInWorld()) {
+    im.grid.remove(b->body_);
+    im.world.removeRigidBody(b->body_);
+  }
   b->pendingVelocity_ = fromBt(b->body_->getLinearVelocity());
   b->pendingAngular_ = fromBt(b->body_->getAngularVelocity());
   delete b->body_;
@@ -396,7 +407,10 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
   auto& im = *impl_;
   if (b->world_ != this) return;
   btRigidBody* body = b->body_;
-  if (body->isInWorld()) im.world.removeRigidBody(body);
+  if (body->isInWorld()) {
+    im.grid.remove(body);
+    im.world.removeRigidBody(body);
+  }
 
   // The first solid collider on the object that can shape a body.
   Collider* sc = nullptr;
@@ -413,6 +427,7 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
   }
   if (sc && !sc->drivesBody_) {
     if (sc->object_) {
+      im.grid.remove(sc->object_);
       im.world.removeCollisionObject(sc->object_);
       delete sc->object_;
       sc->object_ = nullptr;
@@ -459,6 +474,7 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
   }
   b->version_ = t->version();
   im.world.addRigidBody(body, LayerMask::bitOf(b->gameObject()->layer()), static_cast<int>(roles));
+  im.grid.add(body);
   if (b->isKinematic_)
     body->forceActivationState(DISABLE_DEACTIVATION);
   else {
@@ -480,6 +496,7 @@ void PhysicsWorld::controllerMoved(CharacterController* cc) {
   Vector3 p = cc->lastPos_ + t->rotation() * Vector3::Scale(cc->scale_, static_cast<Collider*>(cc)->shapeCenter());
   o->getWorldTransform().setOrigin(toBt(p));
   impl_->world.updateSingleAabb(o);
+  impl_->grid.update(o);
   chainStamp(t, cc->stamp_, cc->chain_);
 }
 
@@ -492,7 +509,20 @@ bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, 
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
   btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-  impl_->world.convexSweepTest(shape, ta, tb, cb, 0);
+  {
+    btVector3 lo, hi, lo2, hi2;
+    shape->getAabb(ta, lo, hi);
+    shape->getAabb(tb, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    bool done = impl_->grid.query(lo, hi, [&](btCollisionObject* o) {
+      if (cb.m_closestHitFraction == btScalar(0)) return false;
+      if (cb.needsCollision(o->getBroadphaseHandle()))
+        btCollisionWorld::objectQuerySingle(shape, ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+      return true;
+    });
+    if (!done) impl_->world.convexSweepTest(shape, ta, tb, cb, 0);
+  }
   bool hit = cb.hasHit();
   float fraction = hit ? static_cast<float>(cb.m_closestHitFraction) : 1.f;
   if (hit) {
@@ -576,6 +606,7 @@ void PhysicsWorld::fixedStep(float dt) {
     if (!c->isController()) c->lastRot_ = rot;
     c->object_->setWorldTransform(toBt(p, c->lastRot_));
     w.updateSingleAabb(c->object_);
+    im.grid.update(c->object_);
   }
   for (Rigidbody* b : im.bodies) {
     btRigidBody* body = b->body_;
@@ -594,11 +625,13 @@ void PhysicsWorld::fixedStep(float dt) {
       // velocity from the move and dynamic bodies are pushed the way it went.
       Quaternion r = t->rotation();
       body->setWorldTransform(toBt(t->position() + r * b->offset_, r));
+      im.grid.update(body);
     } else {
       if (t->version() != b->version_) {  // game code placed it
         Quaternion r = t->rotation();
         body->setWorldTransform(toBt(t->position() + r * b->offset_, r));
         body->setInterpolationWorldTransform(body->getWorldTransform());
+        im.grid.update(body);
         body->activate(true);
         b->version_ = t->version();
       }
@@ -624,6 +657,7 @@ void PhysicsWorld::fixedStep(float dt) {
       chainStamp(t, stamp, chain);
       if (stamp == b->stamp_ && chain == b->chain_) continue;
     }
+    im.grid.update(body);
     const btTransform& x = body->getWorldTransform();
     Quaternion r = fromBt(x.getRotation());
     t->SetPositionAndRotation(fromBt(x.getOrigin()) - r * b->offset_, r);
@@ -754,7 +788,17 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   btVector3 a = toBt(origin), b = toBt(origin + d * dist);
   bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   RayFilter cb(a, b, layerMask, triggers);
-  impl_->world.rayTest(a, b, cb);
+  btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+  btVector3 lo = a, hi = a;
+  lo.setMin(b);
+  hi.setMax(b);
+  bool done = impl_->grid.query(lo, hi, [&](btCollisionObject* o) {
+    if (cb.m_closestHitFraction == btScalar(0)) return false;
+    if (cb.needsCollision(o->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    return true;
+  });
+  if (!done) impl_->world.rayTest(a, b, cb);
   if (!cb.hasHit()) return false;
   if (hit) {
     fillHit(*hit, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);

@@ -1,0 +1,87 @@
+#pragma once
+// A flat grid over the ground plane holding every collision object of the world, for the
+// short queries the game makes by the thousand (controller sweeps, ground rays). Bullet's
+// broadphase trees cost a long walk per query once hundreds of movers share them; here a
+// query looks at the few cells under its box. Objects too large for the grid (a whole road)
+// sit in a short list that every query checks. Physics sources only.
+#include <LinearMath/btVector3.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class btCollisionObject;
+
+namespace hr {
+
+class QueryGrid {
+ public:
+  QueryGrid();
+
+  // The object's box is read from its shape at its current world transform.
+  void add(btCollisionObject* o);
+  void remove(btCollisionObject* o);
+  // After the object moved or changed shape.
+  void update(btCollisionObject* o);
+
+  // Calls `visit(object)` once for each object whose box overlaps [lo, hi], until it
+  // returns false. Returns false without visiting when the box spans too many cells for
+  // the grid to pay off (the caller asks the broadphase instead).
+  template <class Visit>
+  bool query(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
+    int x0, z0, x1, z1;
+    cellRange(lo, hi, x0, z0, x1, z1);
+    if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxQueryCells) return false;
+    unsigned m = ++mark_;
+    for (int slot : big_) {
+      Entry& e = entries_[static_cast<size_t>(slot)];
+      if (overlaps(e, lo, hi) && !visit(e.object)) return true;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) {
+        auto it = cells_.find(key(x, z));
+        if (it == cells_.end()) continue;
+        for (int slot : it->second) {
+          Entry& e = entries_[static_cast<size_t>(slot)];
+          if (e.mark == m) continue;
+          e.mark = m;
+          if (overlaps(e, lo, hi) && !visit(e.object)) return true;
+        }
+      }
+    return true;
+  }
+
+  size_t size() const { return entries_.size() - free_.size(); }
+
+ private:
+  static constexpr float kCell = 4.f;
+  static constexpr int64_t kMaxObjectCells = 64;
+  static constexpr int64_t kMaxQueryCells = 64;
+
+  struct Entry {
+    btCollisionObject* object = nullptr;
+    btVector3 lo, hi;
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+    bool big = false;
+    mutable unsigned mark = 0;
+  };
+
+  static uint64_t key(int x, int z) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+  }
+  static void cellRange(const btVector3& lo, const btVector3& hi, int& x0, int& z0, int& x1, int& z1);
+  static bool overlaps(const Entry& e, const btVector3& lo, const btVector3& hi) {
+    return e.lo.x() <= hi.x() && e.hi.x() >= lo.x() && e.lo.y() <= hi.y() && e.hi.y() >= lo.y() &&
+           e.lo.z() <= hi.z() && e.hi.z() >= lo.z();
+  }
+  void place(int slot);
+  void unplace(int slot);
+
+  mutable std::vector<Entry> entries_;
+  std::vector<int> free_;
+  std::vector<int> big_;
+  std::unordered_map<uint64_t, std::vector<int>> cells_;
+  mutable unsigned mark_ = 0;
+};
+
+}  // namespace hr
