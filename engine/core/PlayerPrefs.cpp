@@ -31,6 +31,12 @@ void PrefsStore::open(std::string path) {
   dirty_ = false;
   std::error_code ec;
   if (!fs::exists(path_, ec)) return;
+  if (!fs::is_regular_file(path_, ec)) {
+    // Never move aside something that isn't ours (a directory, a device).
+    Debug::LogWarning("preferences path " + path_ + " is not a file; preferences will not be saved");
+    path_.clear();
+    return;
+  }
   try {
     std::ifstream in(path_);
     if (!in) throw std::runtime_error("cannot open");

@@ -61,6 +61,21 @@ TEST(Prefs, CorruptFileIsKeptAsideReportedOnceAndReadAsEmpty) {
   fs::remove_all(dir);
 }
 
+TEST(Prefs, ADirectoryGivenAsTheFileIsLeftAlone) {
+  fs::path dir = tempDir();
+  LogCapture log;
+  {
+    Engine engine(EngineConfig{.prefsPath = dir.string()});
+    PlayerPrefs::SetInt("AllMoney", 3);
+    engine.frame(0.02);
+  }
+  EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_FALSE(fs::exists(dir.string() + ".corrupt"));
+  EXPECT_EQ(log.count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.count(LogLevel::Error), 0);
+  fs::remove_all(dir);
+}
+
 TEST(Scenes, AsyncLoadCompletesOnALaterFrameAndKeepsPersistentObjects) {
   Engine engine;
   int built = 0;
