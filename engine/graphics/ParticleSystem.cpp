@@ -24,7 +24,9 @@ float ParticleSystem::random01() {
   return static_cast<float>(splitmix(rng_) >> 40) / static_cast<float>(1ull << 24);
 }
 
-void ParticleSystem::Awake() {
+// Before the first frame rather than at creation, so code that adds the component and then
+// turns playOnAwake off is in time.
+void ParticleSystem::Start() {
   if (playOnAwake) Play(false);
 }
 
@@ -121,6 +123,27 @@ void ParticleSystem::emitOne() {
 void ParticleSystem::Simulate(float dt) {
   if (paused_ || dt <= 0.f) return;
 
+  Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
+  if (simulationSpace == ParticleSpace::Local && gravityModifier != 0.f)
+    gravity = transform()->InverseTransformDirection(gravity);
+  float keep = std::max(0.f, 1.f - drag * dt);
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity = (p.velocity + gravity * dt) * keep;
+    p.position += p.velocity * dt;
+    float t = p.age / p.lifetime;
+    p.size = p.startSize * Mathf::LerpUnclamped(sizeOverLifetimeStart, sizeOverLifetimeEnd, t);
+    p.color = p.startColor * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
+    ++i;
+  }
+
+  // New particles start after the move, so a long frame never ages them before they show.
   if (playing_) {
     float edt = dt;
     if (delayLeft_ > 0.f) {
@@ -153,30 +176,10 @@ void ParticleSystem::Simulate(float dt) {
         if (left <= 0.f || ++wraps > 4) break;  // a stall never replays many cycles
       }
       emitDebt_ += rateOverDistance * moved;
-      int n = static_cast<int>(emitDebt_);
+      int n = static_cast<int>(emitDebt_ + 1e-4f);  // 50/s x 0.02 s is one, not 0.9999
       emitDebt_ -= static_cast<float>(n);
       Emit(n);
     }
-  }
-
-  Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
-  if (simulationSpace == ParticleSpace::Local && gravityModifier != 0.f)
-    gravity = transform()->InverseTransformDirection(gravity);
-  float keep = std::max(0.f, 1.f - drag * dt);
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
-    p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
-      continue;
-    }
-    p.velocity = (p.velocity + gravity * dt) * keep;
-    p.position += p.velocity * dt;
-    float t = p.age / p.lifetime;
-    p.size = p.startSize * Mathf::LerpUnclamped(sizeOverLifetimeStart, sizeOverLifetimeEnd, t);
-    p.color = p.startColor * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
-    ++i;
   }
 
   // A one-shot cycle that has run out ends the play once the last particle is gone.

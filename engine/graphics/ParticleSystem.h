@@ -45,7 +45,7 @@ struct Particle {
 // renderer draws the live particles as camera-facing quads (or stretched along their
 // velocity). Particles use their own random stream, so effects never shift the game's.
 //
-// Playing emits `rateOverTime` particles a second plus the bursts of each cycle of
+// playOnAwake starts it before its first frame. Playing emits `rateOverTime` particles a second plus the bursts of each cycle of
 // `duration` seconds (looping, or once). Stop ends emission and lets live particles finish;
 // Clear removes them. The `withChildren` flags reach every particle system below.
 class ParticleSystem : public Behaviour {
@@ -111,7 +111,7 @@ class ParticleSystem : public Behaviour {
   // World-space box around the live particles (sizes included).
   Bounds bounds() const;
 
-  void Awake() override;
+  void Start() override;
   void LateUpdate() override;
   void visit(FieldVisitor& v) override;
 

@@ -6,7 +6,8 @@
 
 namespace hr {
 
-// Where a label's text sits relative to its transform's origin.
+// Where a label's text sits relative to its transform's origin; lines of several-line text
+// are justified the same way (left, centre or right).
 enum class TextMeshAnchor {
   UpperLeft,
   UpperCenter,
@@ -18,8 +19,6 @@ enum class TextMeshAnchor {
   LowerCenter,
   LowerRight,
 };
-
-enum class TextMeshAlignment { Left, Center, Right };
 
 // A 3D text label in the world, in the transform's XY plane, read from the front (local -Z
 // side, like a Quad). Holds its data headless; the renderer lays the glyphs out with the
@@ -36,7 +35,6 @@ class TextMesh : public Component {
   int fontSize = 10;
   float lineSpacing = 1.f;
   TextMeshAnchor anchor = TextMeshAnchor::MiddleCenter;
-  TextMeshAlignment alignment = TextMeshAlignment::Center;
   bool bold = false;
   bool enabled = true;
   bool billboard = false;  // turn to face the camera
@@ -51,7 +49,6 @@ class TextMesh : public Component {
     v("fontSize", fontSize);
     v("lineSpacing", lineSpacing);
     v("anchor", anchor);
-    v("alignment", alignment);
     v("bold", bold);
     v("enabled", enabled);
     v("billboard", billboard);

@@ -197,7 +197,11 @@ void WindowApp::close() {
   I.window = nullptr;
   if (I.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   I.padsStarted = false;
-  if (I.sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (I.sdlStarted) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Last one out shuts SDL down fully (its D-Bus connection with it).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
   I.sdlStarted = false;
 }
 

@@ -60,8 +60,9 @@ bool visible(const Plane (&planes)[6], const Bounds& b) {
 void setVec3(GlProgram& p, const char* name, Vector3 v) { glUniform3f(p.loc(name), v.x, v.y, v.z); }
 void setColor3(GlProgram& p, const char* name, Color c) { glUniform3f(p.loc(name), c.r, c.g, c.b); }
 
-// A round soft-edged white disc; `power` shapes the falloff.
-std::shared_ptr<Texture> softDisc(int size, float power) {
+// A round white disc, solid to `solid` of its radius and fading to the rim; `power` shapes
+// the fade.
+std::shared_ptr<Texture> softDisc(int size, float solid, float power) {
   auto t = std::make_shared<Texture>();
   t->width = t->height = size;
   t->repeat = false;
@@ -70,7 +71,8 @@ std::shared_ptr<Texture> softDisc(int size, float power) {
     for (int x = 0; x < size; ++x) {
       float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.f - 1.f;
       float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.f - 1.f;
-      float a = std::pow(Mathf::Clamp01(1.f - std::sqrt(dx * dx + dy * dy)), power);
+      float r = std::sqrt(dx * dx + dy * dy);
+      float a = std::pow(Mathf::Clamp01((1.f - r) / (1.f - solid)), power);
       size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
       t->pixels[i] = t->pixels[i + 1] = t->pixels[i + 2] = 255;
       t->pixels[i + 3] = static_cast<uint8_t>(a * 255.f + 0.5f);
@@ -134,7 +136,7 @@ struct RenderModule::Impl {
   GLuint emptyVao = 0, instanceVbo = 0, dynVao = 0, dynVbo = 0;
   int viewW = 0, viewH = 0;
   Target targets[2];
-  std::shared_ptr<Texture> blob = softDisc(64, 1.6f), spark = softDisc(32, 1.2f);
+  std::shared_ptr<Texture> blob = softDisc(64, 0.45f, 1.5f), spark = softDisc(32, 0.f, 1.4f);
   std::vector<MeshItem> opaque, transparent;
   std::vector<float> instanceData;
   DynamicGeometry shadows, dynamic, ui;
@@ -394,7 +396,8 @@ void RenderModule::render() {
       setVec3(I.skyProgram, "u_camPos", I.camPos);
       setColor3(I.skyProgram, "u_top", rs.skyTop);
       setColor3(I.skyProgram, "u_horizon", rs.skyHorizon);
-      setColor3(I.skyProgram, "u_ground", Color::Lerp(rs.fogColor, rs.skyHorizon, 0.5f));
+      setColor3(I.skyProgram, "u_ground", rs.fog ? rs.fogColor : rs.skyHorizon);
+      glUniform4f(I.skyProgram.loc("u_fog"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? 1.f : 0.f);
       setVec3(I.skyProgram, "u_lightDir", I.lightDir);
       setColor3(I.skyProgram, "u_lightColor", I.lightColor);
       glBindVertexArray(I.emptyVao);
@@ -440,7 +443,7 @@ void RenderModule::render() {
         Vector3 c = ground + normal * 0.04f;
         I.shadows.begin(I.blob.get(), BlendMode::Alpha, 0.f);
         Vector3 q[4] = {c - t1 - t2, c - t1 + t2, c + t1 + t2, c + t1 - t2};
-        I.shadows.quad(q, {0, 0}, {1, 1}, Color(0.02f, 0.03f, 0.08f, 0.55f * fade));
+        I.shadows.quad(q, {0, 0}, {1, 1}, Color(0.02f, 0.03f, 0.08f, 0.6f * fade));
       }
     }
     std::sort(I.opaque.begin(), I.opaque.end(), [](const MeshItem& a, const MeshItem& b) {

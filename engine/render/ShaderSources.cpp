@@ -61,6 +61,9 @@ void main() {
   float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.12 * step(0.0, ndl);
   float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
   vec3 col = base.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec + u_ambientSky * fresnel * 0.12;
+  // Soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
+  vec3 over = max(col - 0.8, 0.0);
+  col = min(col, 0.8) + 0.2 * (1.0 - exp(-over * 5.0));
   col = mix(col, u_rimColor, clamp(fresnel * 1.6 * u_rimLerp, 0.0, 1.0));
   col = mix(col, base.rgb, u_unlit);
   float f = u_fog.z * clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
@@ -119,12 +122,15 @@ in vec3 v_dir;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
+uniform vec4 u_fog;          // the fog colour, and whether fog is on
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 out vec4 fragColor;
 void main() {
   vec3 d = normalize(v_dir);
-  vec3 col = d.y >= 0.0 ? mix(u_horizon, u_top, pow(d.y, 0.55)) : mix(u_horizon, u_ground, clamp(-d.y * 4.0, 0.0, 1.0));
+  vec3 col = d.y >= 0.0 ? mix(u_horizon, u_top, pow(d.y, 0.55)) : u_ground;
+  // Near the horizon the sky melts into the fog, so fogged ground meets it without a seam.
+  col = mix(col, u_fog.rgb, u_fog.a * (1.0 - smoothstep(-0.02, 0.12, d.y)));
   float sun = max(dot(d, -u_lightDir), 0.0);
   col += u_lightColor * (pow(sun, 400.0) * 0.9 + pow(sun, 12.0) * 0.12);
   fragColor = vec4(col, 1.0);
