@@ -15,6 +15,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ImageEffectShader.h"
+#include "engine/graphics/ImageStep.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextMesh.h"
@@ -24,6 +26,24 @@
 namespace {
 
 using namespace hr;
+
+// Two camera effects: one that writes nothing (its picture must pass through), then one that
+// swaps red and blue right of `_Split`, through a registered shader and a material property.
+class ForgetfulEffect : public Behaviour {
+  HR_COMPONENT(ForgetfulEffect)
+ public:
+  void OnRenderImage(ImageStep&) override {}
+};
+
+class SwapEffect : public Behaviour {
+  HR_COMPONENT(SwapEffect)
+ public:
+  Material material{"TestSwap"};
+  void OnRenderImage(ImageStep& step) override {
+    material.SetFloat("_Split", 0.9f);
+    step.Blit(material);
+  }
+};
 
 struct Scene {
   Camera* camera = nullptr;
@@ -53,6 +73,14 @@ Scene buildScene() {
   s.camera->fieldOfView = 50.f;
   cam->transform()->set_position({0, 3.2f, -7.5f});
   cam->transform()->LookAt(Vector3(0, 0.6f, 0));
+  RegisterImageEffectShader("TestSwap", R"(
+uniform float _Split;
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  fragColor = v_uv.x > _Split ? c.bgra : c;
+})");
+  cam->AddComponent<ForgetfulEffect>();
+  cam->AddComponent<SwapEffect>();
 
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>();
@@ -168,9 +196,10 @@ TEST(RenderSmokeChild, SceneLooksRight) {
   ASSERT_EQ(pic.w, W);
   ASSERT_EQ(pic.h, H);
 
-  // Sky gradient: blue at the top, paler toward the horizon.
-  Color top = pic.at(W * 0.5f, H - 2.f);
+  // Sky gradient: blue at the top; the swap effect turned its right edge red.
+  Color top = pic.at(W * 0.5f, H - 2.f), swapped = pic.at(W - 3.f, H - 2.f);
   EXPECT_GT(top.b, top.r + 0.15f) << str(top);
+  EXPECT_GT(swapped.r, swapped.b + 0.15f) << "image effect not applied: " << str(swapped);
 
   // The cube: red, with its lit top brighter than its sides.
   Vector3 topFace = s.camera->WorldToScreenPoint(s.cube->position() + Vector3(0, 0.49f, 0));
