@@ -200,6 +200,8 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping static shapes keep their boxes; moved ones are refreshed by the sync.
     world.setForceUpdateAllAabbs(false);
+    // New pairs are found once per step, tree against tree, not at every mover's move.
+    broadphase.m_deferedcollide = true;
   }
 };
 
