@@ -27,6 +27,8 @@ namespace hr {
 
 namespace {
 
+// Per instance: the model matrix, then the normal matrix (3 columns of 3).
+constexpr size_t kInstanceFloats = 16 + 9;
 // Objects wider than this get no blob shadow: the road, the ground, big scenery.
 constexpr float kMaxShadowCaster = 12.f;
 const Color kDefaultRim{1.f, 0.86f, 0.45f};
@@ -387,26 +389,6 @@ void RenderModule::render() {
     dv.pixelsPerUnitAtOne =
         static_cast<float>(H) * 0.5f / std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f);
 
-    // Sky first, behind everything, without touching depth.
-    if (cam->clearSkybox) {
-      glDepthMask(GL_FALSE);
-      glDisable(GL_DEPTH_TEST);
-      I.skyProgram.use();
-      glUniformMatrix4fv(I.skyProgram.loc("u_invViewProj"), 1, GL_FALSE, I.viewProj.inverse().data());
-      setVec3(I.skyProgram, "u_camPos", I.camPos);
-      setColor3(I.skyProgram, "u_top", rs.skyTop);
-      setColor3(I.skyProgram, "u_horizon", rs.skyHorizon);
-      setColor3(I.skyProgram, "u_ground", rs.fog ? rs.fogColor : rs.skyHorizon);
-      glUniform4f(I.skyProgram.loc("u_fog"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? 1.f : 0.f);
-      setVec3(I.skyProgram, "u_lightDir", I.lightDir);
-      setColor3(I.skyProgram, "u_lightColor", I.lightColor);
-      glBindVertexArray(I.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.drawCalls;
-      glEnable(GL_DEPTH_TEST);
-      glDepthMask(GL_TRUE);
-    }
-
     // --- meshes ---
     for (MeshRenderer* mr : meshes) {
       auto* mf = mr->GetComponent<MeshFilter>();
@@ -456,9 +438,14 @@ void RenderModule::render() {
               [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
 
     I.instanceData.clear();
-    I.instanceData.reserve((I.opaque.size() + I.transparent.size()) * 16);
+    I.instanceData.reserve((I.opaque.size() + I.transparent.size()) * kInstanceFloats);
     for (auto* list : {&I.opaque, &I.transparent})
-      for (const MeshItem& it : *list) I.instanceData.insert(I.instanceData.end(), it.model.data(), it.model.data() + 16);
+      for (const MeshItem& it : *list) {
+        I.instanceData.insert(I.instanceData.end(), it.model.data(), it.model.data() + 16);
+        Matrix4x4 inv = it.model.inverse();
+        for (int c = 0; c < 3; ++c)  // column c of the transpose is row c of the inverse
+          for (int r = 0; r < 3; ++r) I.instanceData.push_back(inv.m[r][c]);
+      }
     glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.instanceData.size() * sizeof(float)),
                  I.instanceData.data(), GL_STREAM_DRAW);
@@ -497,11 +484,13 @@ void RenderModule::render() {
         glBindTexture(GL_TEXTURE_2D, I.cache.texture(m.mainTexture.get()));
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
-        for (int k = 0; k < 4; ++k) {
+        const size_t stride = kInstanceFloats * sizeof(float), base = (instanceBase + i) * stride;
+        for (int k = 0; k < 7; ++k) {
           GLuint loc = static_cast<GLuint>(4 + k);
+          size_t offset = k < 4 ? static_cast<size_t>(k) * 16 : 64 + static_cast<size_t>(k - 4) * 12;
           glEnableVertexAttribArray(loc);
-          glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 64,
-                                reinterpret_cast<void*>((instanceBase + i) * 64 + static_cast<size_t>(k) * 16));
+          glVertexAttribPointer(loc, k < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                                reinterpret_cast<void*>(base + offset));
           glVertexAttribDivisor(loc, 1);
         }
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
@@ -514,7 +503,27 @@ void RenderModule::render() {
     glEnable(GL_CULL_FACE);
     drawList(I.opaque, true);
 
+    // The sky after the opaque meshes, at the far plane: only pixels nothing covered pay for it.
+    if (cam->clearSkybox) {
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      I.skyProgram.use();
+      glUniformMatrix4fv(I.skyProgram.loc("u_invViewProj"), 1, GL_FALSE, I.viewProj.inverse().data());
+      setVec3(I.skyProgram, "u_camPos", I.camPos);
+      setColor3(I.skyProgram, "u_top", rs.skyTop);
+      setColor3(I.skyProgram, "u_horizon", rs.skyHorizon);
+      setColor3(I.skyProgram, "u_ground", rs.fog ? rs.fogColor : rs.skyHorizon);
+      glUniform4f(I.skyProgram.loc("u_fog"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? 1.f : 0.f);
+      setVec3(I.skyProgram, "u_lightDir", I.lightDir);
+      setColor3(I.skyProgram, "u_lightColor", I.lightColor);
+      glBindVertexArray(I.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats_.drawCalls;
+      glDepthMask(GL_TRUE);
+    }
+
     // Shadows darken what is already drawn; they never write depth.
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -11,6 +11,9 @@ layout(location = 4) in vec4 a_m0;
 layout(location = 5) in vec4 a_m1;
 layout(location = 6) in vec4 a_m2;
 layout(location = 7) in vec4 a_m3;
+layout(location = 8) in vec3 a_n0;  // inverse transpose of the model's 3x3, per instance,
+layout(location = 9) in vec3 a_n1;  // so normals stay right under non-uniform scale without
+layout(location = 10) in vec3 a_n2; // a matrix inverse per vertex
 uniform mat4 u_viewProj;
 out vec3 v_world;
 out vec3 v_normal;
@@ -20,8 +23,7 @@ void main() {
   mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
   vec4 w = model * vec4(a_pos, 1.0);
   v_world = w.xyz;
-  // Inverse transpose keeps normals right under non-uniform scale.
-  v_normal = transpose(inverse(mat3(model))) * a_normal;
+  v_normal = mat3(a_n0, a_n1, a_n2) * a_normal;
   v_uv = a_uv;
   v_color = a_color;
   gl_Position = u_viewProj * w;
@@ -58,8 +60,11 @@ void main() {
   float diffuse = clamp(ndl * 0.85 + 0.15, 0.0, 1.0);
   vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(v - u_lightDir);
-  float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.12 * step(0.0, ndl);
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+  // Powers by multiplication: cheaper than pow() in a software rasteriser.
+  float nh = max(dot(n, h), 0.0), nh4 = nh * nh * nh * nh, nh8 = nh4 * nh4;
+  float spec = nh8 * nh8 * nh8 * 0.12 * step(0.0, ndl);
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  float fresnel = rim * rim * rim;
   vec3 col = base.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec + u_ambientSky * fresnel * 0.12;
   // Soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
   vec3 over = max(col - 0.8, 0.0);

@@ -1,0 +1,86 @@
+// A rendered frame under the desktop GL driver (Mesa's llvmpipe in CI): a portrait 540x960
+// window with a ground, a few hundred lit props sharing meshes, particles, labels and the
+// UI overlay. Run under `xvfb-run -a` when there is no display; without a window it reports
+// an error instead of a figure.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/TextMesh.h"
+#include "engine/platform/WindowApp.h"
+#include "engine/render/RenderModule.h"
+
+#include <epoxy/gl.h>
+
+namespace {
+
+using namespace hr;
+
+void buildField(int props) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->set_tag("MainCamera");
+  cam->AddComponent<Camera>();
+  cam->transform()->set_position({0, 6, -10});
+  cam->transform()->LookAt(Vector3(0, 0, 20));
+  GameObject::Create("Sun")->AddComponent<Light>()->transform()->set_eulerAngles({50, 30, 0});
+  GameObject::Create("Look")->AddComponent<RenderSettings>();
+
+  auto ground = GameObject::Create("Ground");
+  ground->AddComponent<MeshFilter>()->mesh = Mesh::Plane(8);
+  ground->AddComponent<MeshRenderer>()->castShadows = false;
+  ground->transform()->set_localScale({4, 1, 30});
+  ground->transform()->set_position({0, 0, 140});
+
+  std::shared_ptr<Mesh> meshes[] = {Mesh::Cube(), Mesh::Sphere(), Mesh::Capsule()};
+  std::vector<std::shared_ptr<Material>> mats;
+  for (int i = 0; i < 7; ++i) {
+    auto m = std::make_shared<Material>();
+    m->color = Color::Lerp(Color::Hex(0xe04040), Color::Hex(0x4060e0), static_cast<float>(i) / 6.f);
+    mats.push_back(m);
+  }
+  for (int i = 0; i < props; ++i) {
+    GameObject* go = GameObject::Create("Prop");
+    go->AddComponent<MeshFilter>()->mesh = meshes[i % 3];
+    go->AddComponent<MeshRenderer>()->set_sharedMaterial(mats[static_cast<size_t>(i % 7)]);
+    go->transform()->set_position({static_cast<float>(i % 9) * 2.f - 8.f, 0.5f, static_cast<float>(i / 9) * 3.f});
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto* ps = GameObject::Create("Spray")->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 80.f;
+    ps->startLifetime = 1.f;
+    ps->startSize = 0.3f;
+    ps->transform()->set_position({static_cast<float>(i) * 3.f - 4.5f, 0.2f, 4.f});
+    auto* t = GameObject::Create("Label")->AddComponent<TextMesh>();
+    t->text = std::string(1, 'x') + std::to_string(i + 2);
+    t->transform()->set_position({static_cast<float>(i) * 3.f - 4.5f, 2.5f, 12.f});
+  }
+}
+
+void BM_RenderedFrame(benchmark::State& state) {
+  EngineConfig cfg;
+  Engine engine(cfg);
+  buildField(static_cast<int>(state.range(0)));
+  WindowOptions opt;
+  opt.vsync = false;
+  WindowApp app(engine, opt);
+  std::string error;
+  if (!app.open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (int i = 0; i < 10; ++i) app.frame();  // uploads and warm-up
+  for (auto _ : state) {
+    app.frame();
+    glFinish();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = engine.module<RenderModule>()->stats().drawCalls;
+  app.close();
+}
+BENCHMARK(BM_RenderedFrame)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
