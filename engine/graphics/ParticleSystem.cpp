@@ -25,9 +25,9 @@ float ParticleSystem::random01() {
 }
 
 // Before the first frame rather than at creation, so code that adds the component and then
-// turns playOnAwake off is in time.
+// turns playOnAwake off, or stops or plays it, is in time.
 void ParticleSystem::Start() {
-  if (playOnAwake) Play(false);
+  if (playOnAwake && !told_) Play(false);
 }
 
 void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }
@@ -46,6 +46,7 @@ void ParticleSystem::Clear(bool withChildren) { forTree(withChildren, &ParticleS
 void ParticleSystem::Pause(bool withChildren) { forTree(withChildren, &ParticleSystem::pauseSelf); }
 
 void ParticleSystem::playSelf() {
+  told_ = true;
   if (paused_) {
     paused_ = false;
     return;
@@ -62,6 +63,7 @@ void ParticleSystem::playSelf() {
 }
 
 void ParticleSystem::stopSelf() {
+  told_ = true;
   playing_ = false;
   paused_ = false;
 }

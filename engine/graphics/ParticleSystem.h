@@ -128,6 +128,7 @@ class ParticleSystem : public Behaviour {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool paused_ = false;
+  bool told_ = false;  // Play or Stop was called: playOnAwake no longer applies
   float time_ = 0.f;
   float delayLeft_ = 0.f;
   float emitDebt_ = 0.f;  // fractional particles carried between frames
