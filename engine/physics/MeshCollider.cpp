@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/TriangleGrid.h"
 
 namespace hr {
 
@@ -15,6 +16,7 @@ struct MeshCollider::Cache {
   std::vector<int> indices;
   btTriangleIndexVertexArray array;
   std::unique_ptr<btBvhTriangleMeshShape> tree;
+  TriangleGrid grid;
 };
 
 MeshCollider::MeshCollider() = default;
@@ -59,6 +61,7 @@ btCollisionShape* MeshCollider::buildShape(Vector3 lossyScale) const {
     // Known bounds spare every shape built on the array a pass over all vertices.
     c->array.setPremadeAabb(toBt(lo), toBt(hi));
     c->tree = std::make_unique<btBvhTriangleMeshShape>(&c->array, true, true);
+    c->grid.build(c->vertices, c->indices);
     cache_ = std::move(c);
   }
   Vector3 s = absVec(lossyScale);
@@ -66,6 +69,8 @@ btCollisionShape* MeshCollider::buildShape(Vector3 lossyScale) const {
     // Same triangles, shared tree: the shape does not own it.
     auto* shape = new btBvhTriangleMeshShape(&cache_->array, true, false);
     shape->setOptimizedBvh(cache_->tree->getOptimizedBvh());
+    // The world's short queries read the triangles through this grid.
+    shape->setUserPointer(&cache_->grid);
     return shape;
   }
   return new btScaledBvhTriangleMeshShape(cache_->tree.get(), toBt(lossyScale));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -11,6 +13,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/QueryGrid.h"
+#include "engine/physics/TriangleGrid.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace hr {
@@ -137,6 +140,30 @@ struct MeshSweep : btTriangleCallback {
 
   void processTriangle(btVector3* tri, int, int) override {
     hit |= SweepCapsuleTriangle(centre, axis, halfSegment, radius, motion, tri, best);
+  }
+};
+
+// The binned triangles of an unscaled mesh collider's shape, if it has them.
+const TriangleGrid* triangleGridOf(const btCollisionShape* s) {
+  if (s->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+  return static_cast<const TriangleGrid*>(s->getUserPointer());
+}
+
+// A ray against binned triangles, reporting as Bullet's own mesh ray test does.
+struct GridRay : btTriangleRaycastCallback {
+  btCollisionWorld::RayResultCallback* result;
+  const btCollisionObject* object;
+  btMatrix3x3 basis;
+  GridRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback* r, const btCollisionObject* o)
+      : btTriangleRaycastCallback(from, to, r->m_flags), result(r), object(o), basis(o->getWorldTransform().getBasis()) {
+    m_hitFraction = r->m_closestHitFraction;
+  }
+  btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = part;
+    info.m_triangleIndex = index;
+    btCollisionWorld::LocalRayResult r(object, &info, basis * normal, fraction);
+    return result->addSingleResult(r, true);
   }
 };
 
@@ -554,7 +581,13 @@ bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, 
       shape->getAabb(to, lo2, hi2);
       lo.setMin(lo2);
       hi.setMax(hi2);
-      static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&ms, lo, hi);
+      const btCollisionShape* meshShape = o->getCollisionShape();
+      const TriangleGrid* grid = triangleGridOf(meshShape);
+      if (!grid || !grid->query(lo, hi, [&](int, const btVector3* tri) {
+            ms.hit |= SweepCapsuleTriangle(ms.centre, ms.axis, ms.halfSegment, ms.radius, ms.motion, tri, ms.best);
+            return true;
+          }))
+        static_cast<const btConcaveShape*>(meshShape)->processAllTriangles(&ms, lo, hi);
       if (ms.hit && ms.best.t < fraction) {
         hit = true;
         fraction = static_cast<float>(ms.best.t);
@@ -796,8 +829,21 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   hi.setMax(b);
   bool done = impl_->grid.query(lo, hi, [&](btCollisionObject* o) {
     if (cb.m_closestHitFraction == btScalar(0)) return false;
-    if (cb.needsCollision(o->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+    if (const TriangleGrid* grid = triangleGridOf(o->getCollisionShape())) {
+      btTransform inv = o->getWorldTransform().inverse();
+      btVector3 from = inv * a, to = inv * b, tlo = from, thi = from;
+      tlo.setMin(to);
+      thi.setMax(to);
+      GridRay ray(from, to, &cb, o);
+      if (grid->query(tlo, thi, [&](int index, const btVector3* tri) {
+            btVector3 v[3] = {tri[0], tri[1], tri[2]};
+            ray.processTriangle(v, 0, index);
+            return true;
+          }))
+        return true;
+    }
+    btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     return true;
   });
   if (!done) impl_->world.rayTest(a, b, cb);
