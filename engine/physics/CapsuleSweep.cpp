@@ -1,5 +1,6 @@
 #include "engine/physics/CapsuleSweep.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hr {
@@ -109,6 +110,48 @@ bool SweepCapsuleTriangle(const btVector3& centre, const btVector3& axis, btScal
     }
     return true;
   };
+  // Wholly on one side of the plane: nothing of the capsule meets the triangle before its
+  // nearer cap reaches the slab around it, so that moment bounds every feature below, and
+  // when the cap meets the face itself there, it is the first contact.
+  {
+    btScalar na = n.dot(axis) * h;
+    btScalar lo = d0 - na, hi = d0 + na;  // plane distances of the lower and upper cap centres
+    if ((lo > 0 && hi > 0) || (lo < 0 && hi < 0)) {
+      int s = std::fabs(lo) <= std::fabs(hi) ? -1 : 1;
+      btScalar dist = std::fabs(s < 0 ? lo : hi);
+      btVector3 side = (lo > 0) ? n : -n;
+      btVector3 w = centre + up * btScalar(s) - tri[0];
+      if (dist > r) {
+        btScalar dn = motion.dot(side);
+        if (dn >= 0) return false;  // clear of it and not closing in
+        btScalar t = (r - dist) / dn;
+        if (t >= best.t) return false;
+        if (inTriangle(w + motion * t - side * r)) {
+          ray.take(t, side);
+          return ray.found;
+        }
+      } else if (s < 0 && inTriangle(w - side * dist)) {
+        // Already on the face and pressing into it: the contact the full test finds first.
+        ray.take(0, side);
+        if (ray.found) return true;
+      }
+    }
+  }
+  // Beyond one of the triangle's edges, counted in its plane, over the whole move: apart.
+  {
+    const btVector3 caps[4] = {centre - up, centre + up, centre - up + motion, centre + up + motion};
+    for (int i = 0; i < 3; ++i) {
+      const btVector3& a = tri[i];
+      btVector3 out = (tri[(i + 1) % 3] - a).cross(n);
+      btScalar len = out.length();
+      if (len < btScalar(1e-9)) continue;
+      out /= len;
+      if (out.dot(tri[(i + 2) % 3] - a) > 0) out = -out;
+      btScalar nearest = out.dot(caps[0] - a);
+      for (int k = 1; k < 4; ++k) nearest = std::min(nearest, out.dot(caps[k] - a));
+      if (nearest > r + btScalar(1e-4)) return false;
+    }
+  }
   // The two cap spheres against the triangle's face, edges and corners.
   for (int s = -1; s <= 1; s += 2) {
     btVector3 o = up * btScalar(s);

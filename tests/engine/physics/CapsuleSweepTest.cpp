@@ -34,6 +34,9 @@ TEST(CapsuleSweepTest, FirstContactWithEachFeature) {
       {"lower cap onto the wall's top corner", wall, {0, 6, 1.7f}, {0, -2, 0}, true, 0.05f, {0, 0.8f, -0.6f}},
       {"grazing the corner only", wall, {0, 6, 1.5f}, {0, -2, 0}, false, 1, {}},
       {"passing beside the fin", fin, {2, 1, 0}, {0, 0, 5}, false, 1, {}},
+      // Falling past the floor's edge at z = -5: 0.3 out meets it at 0.4 above, 0.6 out misses.
+      {"lower cap onto the floor's edge", floor, {0, 3, -5.3f}, {0, -4, 0}, true, 0.525f, {0, 0.8f, -0.6f}},
+      {"falling past the floor's edge", floor, {0, 3, -5.6f}, {0, -4, 0}, false, 1, {}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
