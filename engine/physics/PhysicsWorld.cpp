@@ -13,6 +13,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/QueryGrid.h"
+#include "engine/physics/ShapeContact.h"
 #include "engine/physics/TriangleGrid.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -167,6 +168,38 @@ struct GridRay : btTriangleRaycastCallback {
   }
 };
 
+// Trigger pairs of simple shapes are decided by exact tests right here, so Bullet builds
+// no contact manifold for them; every other pair takes Bullet's narrow phase.
+struct TriggerDispatcher : btCollisionDispatcher {
+  std::vector<PairKey>* touching = nullptr;
+  explicit TriggerDispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) { setNearCallback(&nearPair); }
+
+  static void nearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) {
+      if (!d.needsCollision(o0, o1)) return;
+      int touch = ShapesTouch(o0, o1);
+      if (touch >= 0) {
+        if (pair.m_algorithm) {  // decided by Bullet until now: its manifold goes
+          pair.m_algorithm->~btCollisionAlgorithm();
+          d.freeCollisionAlgorithm(pair.m_algorithm);
+          pair.m_algorithm = nullptr;
+        }
+        Collider* a = colliderOf(o0);
+        Collider* b = colliderOf(o1);
+        auto& self = static_cast<TriggerDispatcher&>(d);
+        if (touch && a && b && self.touching) {
+          if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+          self.touching->push_back({a->GetInstanceID(), b->GetInstanceID(), a, b});
+        }
+        return;
+      }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+};
+
 struct OverlapFilter : btCollisionWorld::ContactResultCallback {
   bool triggers;
   std::vector<Collider*>* out;
@@ -190,7 +223,7 @@ struct OverlapFilter : btCollisionWorld::ContactResultCallback {
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  TriggerDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -677,8 +710,11 @@ void PhysicsWorld::fixedStep(float dt) {
     }
   }
 
-  // 2. One step of exactly dt.
+  // 2. One step of exactly dt; simple trigger pairs are collected on the way.
+  im.current.clear();
+  im.dispatcher.touching = &im.current;
   w.stepSimulation(dt, 0, dt);
+  im.dispatcher.touching = nullptr;
 
   // 3. Dynamic bodies back into their transforms, in world space.
   for (Rigidbody* b : im.bodies) {
@@ -700,8 +736,7 @@ void PhysicsWorld::fixedStep(float dt) {
     chainStamp(t, b->stamp_, b->chain_);
   }
 
-  // 4. Trigger pairs that really overlap, from the narrow phase's manifolds.
-  im.current.clear();
+  // 4. Trigger pairs that really overlap: those found above and the narrow phase's manifolds.
   int n = im.dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
