@@ -147,8 +147,10 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
     bandRef->Rotate(Vector3(0, psRef->moveSpeed / kRadius * hr::Mathf::Rad2Deg * dt, 0));
   };
 
-  GameObject* crown = MeshChild("Huangguan", go->transform(), Art::CrownMesh(), Art::Lit(Color::white()),
-                                {0, kRadius + 1.35f, 0}, Quaternion::identity(), Vector3::one() * 0.9f);
+  // The leader's crown is worn on the head, around the hat, so it leans and flips with the body;
+  // floating higher, it lined up with the road far ahead in the chase view.
+  GameObject* crown = MeshChild("Huangguan", body->transform(), Art::CrownMesh(), Art::Lit(Color::white()),
+                                {0, kRadius * 0.68f, 0}, Quaternion::identity(), Vector3::one() * 1.15f);
   GameObject* rayPoint = Child("RayPoint", go->transform(), {0, 0.3f, 0});
   GameObject* explosion = Child("ExplosionPos", go->transform(), {0, -0.6f, 0.4f});
 

@@ -4,6 +4,7 @@
 #include "content/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LayerMask.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -73,6 +74,23 @@ TEST_F(RaceFixture, TheRacerWaitsOnTheRoadBeforeTheTap) {
   PlayerSystem* racer = PlayerSystem::S();
   EXPECT_FALSE(racer->startMove);
   EXPECT_TRUE(roadBelow(racer->transform()->position(), 5.f));
+}
+
+// Floating high over the ball, the crown lined up with the road far ahead in the chase view.
+TEST_F(RaceFixture, TheLeadersCrownIsWornOnTheHeadAndLeansWithTheBody) {
+  PlayerSystem* racer = PlayerSystem::S();
+  ASSERT_TRUE(racer->huangguan && racer->body);
+  engine.input().addSource(std::make_shared<Autopilot>(engine));
+  for (int f = 0; f < 3 * 60; ++f) engine.frame(1.0 / 60.0);
+  ASSERT_TRUE(racer->startMove);
+  EXPECT_TRUE(racer->huangguan->activeInHierarchy());  // no opponent ahead: leading
+  EXPECT_TRUE(racer->huangguan->transform()->IsChildOf(racer->body));
+  const float radius = racer->cc->radius();
+  Vector3 offset = racer->huangguan->transform()->position() - racer->body->position();
+  float along = Vector3::Dot(offset, racer->body->up());
+  EXPECT_GT(along, radius * 0.4f);
+  EXPECT_LT(along, radius * 1.1f);  // its base sits in the top of the ball
+  EXPECT_LT((offset - racer->body->up() * along).magnitude(), 0.1f);
 }
 
 TEST_F(RaceFixture, AutopilotRacesFortySecondsOnTheRoadPastThreeHundredWaypoints) {
