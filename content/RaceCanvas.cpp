@@ -1,6 +1,7 @@
 #include "content/RaceCanvas.h"
 
 #include <cmath>
+#include <vector>
 
 #include "content/SceneKit.h"
 #include "engine/graphics/Material.h"
@@ -37,6 +38,18 @@ std::shared_ptr<hr::Texture> disc(int size, float inner, Color c) {
       t->pixels[i + 2] = static_cast<uint8_t>(c.b * 255);
       t->pixels[i + 3] = static_cast<uint8_t>(a * c.a * 255);
     }
+  return t;
+}
+
+// A medal: a face disc with a light rim, so a white number on it reads in every colour.
+std::shared_ptr<hr::Texture> medal(int size, Color face) {
+  auto t = disc(size, 0.f, face);
+  auto rim = disc(size, 0.8f, Color(1.f, 0.97f, 0.85f));
+  for (size_t i = 0; i < t->pixels.size(); i += 4) {
+    float a = rim->pixels[i + 3] / 255.f;
+    for (size_t c = 0; c < 3; ++c)
+      t->pixels[i + c] = static_cast<uint8_t>(t->pixels[i + c] * (1.f - a) + rim->pixels[i + c] * a);
+  }
   return t;
 }
 
@@ -120,10 +133,12 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
   speed->type = hr::Image::Type::Filled;
   speed->fillAmount = 0.f;
   label("SpeedLabel", game, {0.5f, 1}, {0.5f, 1}, {0, -110}, {300, 40}, "SPEED", 26, Color::white());
-  auto rankSprite = disc(96, 0.f, Color::white());
-  hr::Image* rankIcon = image("RankIcon", game, {0, 1}, {0, 1}, {90, -90}, {120, 120}, rankSprite,
-                              Color::Hex(0xfab005), false);
-  hr::Text* rankText = label("RankText", rankIcon->transform(), full0, full1, {}, {}, "1", 56, Color::white());
+  // Gold, silver and bronze for the podium, slate from fourth on; the sprite carries the colour.
+  std::vector<std::shared_ptr<hr::Texture>> medals;
+  for (uint32_t face : {0xf08c00u, 0x868e96u, 0xb35c1eu, 0x495057u}) medals.push_back(medal(96, Color::Hex(face)));
+  hr::Image* rankIcon = image("RankIcon", game, {0, 1}, {0, 1}, {90, -90}, {120, 120}, medals[0], Color::white(),
+                              false);
+  hr::Text* rankText = label("RankText", rankIcon->transform(), full0, full1, {}, {}, "1st", 44, Color::white());
   hr::RectTransform* kill = UiChild("KillShow", game, {0.5f, 0.7f}, {0.5f, 0.7f}, {}, {400, 90});
   hr::Text* killText = label("KillNum", kill, full0, full1, {}, {}, "KO x1", 60, Color::Hex(0xff6b6b));
   kill->gameObject()->SetActive(false);
@@ -146,9 +161,9 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
   ui->soundBtn = sound;
   ui->gameRankIcon = rankIcon;
   ui->gameRankText = rankText;
-  ui->rankIcons = {rankSprite, rankSprite, rankSprite, rankSprite};
-  ui->rankColorLow = Color::Hex(0xadb5bd);
-  ui->rankColorHigh = Color::Hex(0xfab005);
+  ui->rankIcons = medals;
+  ui->rankColorLow = Color::Hex(0xdee2e6);
+  ui->rankColorHigh = Color::white();
   ui->speedProgress = speed;
   ui->killTransform = kill;
   ui->killNumText = killText;
