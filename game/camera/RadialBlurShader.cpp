@@ -11,7 +11,7 @@ void main() {
   vec2 dir = _Center.xy - v_uv;
   vec4 sum = vec4(0.0);
   for (int i = 0; i < 10; ++i) {
-    float s = 1.0 - float(i) * _BlurScale * 6.0;
+    float s = 1.0 - float(i) * _BlurScale * 1.5;
     sum += texture(_MainTex, _Center.xy - dir * s);
   }
   fragColor = sum / 10.0;
