@@ -5,6 +5,7 @@
 #include "content/RaceCanvas.h"
 #include "content/RacerRig.h"
 #include "content/RoadBuilder.h"
+#include "content/SoundBank.h"
 #include "content/SceneKit.h"
 #include "content/TrackPath.h"
 #include "engine/audio/AudioSource.h"
@@ -62,9 +63,16 @@ void spawnerAndSound(PlayerSystem* player, hr::Transform* wayPoints) {
 
   GameObject* snd = Child("SoundManager", nullptr);
   auto* sm = snd->AddComponent<SoundManager>();
-  sm->bgmSource = snd->AddComponent<hr::AudioSource>();
-  sm->soundSource = snd->AddComponent<hr::AudioSource>();
-  sm->soundSource_roll = snd->AddComponent<hr::AudioSource>();
+  auto source = [snd](bool loops) {
+    auto* a = snd->AddComponent<hr::AudioSource>();
+    a->loop = loops;
+    a->playOnAwake = false;  // the manager starts each one
+    return a;
+  };
+  sm->bgmSource = source(true);
+  sm->soundSource = source(false);
+  sm->soundSource_roll = source(true);
+  SoundBank::Fill(*sm);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+
+class SoundManager;
+
+// The race's sounds, synthesised in code: the music loop, the racer's one-shot effects and
+// its three rolling loops. Made once per run and shared by every race scene.
+namespace SoundBank {
+
+inline constexpr int kRate = 22050;
+
+struct Clips {
+  std::shared_ptr<hr::AudioClip> music, die, hit, jump, land, speedup, finish, rollRoad, rollSnow, rollFly;
+};
+
+const Clips& Get();
+// Hands the clips to the sound manager.
+void Fill(SoundManager& sm);
+
+}  // namespace SoundBank
