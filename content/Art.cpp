@@ -191,6 +191,42 @@ std::shared_ptr<hr::Mesh> TreeMesh() {
   return b.finish();
 }
 
+std::shared_ptr<hr::Mesh> RockMesh(unsigned seed) {
+  const int seg = 7, rings = 4;
+  unsigned x = seed * 2654435761u + 1u;
+  auto rnd = [&x] {
+    x = x * 1664525u + 1013904223u;
+    return static_cast<float>((x >> 8) & 0xffff) / 65535.f;
+  };
+  // A squashed ball whose points are pushed in and out; the poles are shared.
+  std::vector<Vector3> pts;
+  for (int r = 0; r <= rings; ++r)
+    for (int s = 0; s < seg; ++s) {
+      float v = hr::Mathf::PI * static_cast<float>(r) / rings, u = hr::Mathf::PI * 2.f * static_cast<float>(s) / seg;
+      float k = (r == 0 || r == rings) ? 1.f : 0.75f + 0.45f * rnd();
+      pts.push_back({std::sin(v) * std::cos(u) * 0.5f * k, std::cos(v) * 0.35f * k, std::sin(v) * std::sin(u) * 0.5f * k});
+    }
+  MeshBuilder b;
+  const Vector3 lift{0, 0.25f, 0};  // sunk a little into the ground it rests on
+  auto face = [&](Vector3 p, Vector3 q, Vector3 r, Color c) {
+    Vector3 n = Vector3::Cross(q - p, r - p);
+    if (n.sqrMagnitude() < 1e-10f) return;  // the pole's folded corner
+    if (Vector3::Dot(n, p + q + r) < 0.f) std::swap(q, r), n = n * -1.f;
+    n = n.normalized();
+    b.triangle(b.vertex(p + lift, n, {}, c), b.vertex(q + lift, n, {}, c), b.vertex(r + lift, n, {}, c));
+  };
+  auto at = [&](int r, int s) { return pts[static_cast<size_t>(r * seg + (s % seg))]; };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < seg; ++s) {
+      float shade = 0.8f + 0.2f * rnd();
+      // Grey stone with a cap of snow on the top ring.
+      Color c = r == 0 ? Color(0.93f, 0.96f, 1.f) : Color(0.47f * shade, 0.5f * shade, 0.56f * shade);
+      face(at(r, s), at(r, s + 1), at(r + 1, s + 1), c);
+      face(at(r, s), at(r + 1, s + 1), at(r + 1, s), c);
+    }
+  return b.finish();
+}
+
 std::shared_ptr<hr::Mesh> CrownMesh() {
   MeshBuilder b;
   const int points = 5, seg = points * 4;

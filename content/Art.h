@@ -24,6 +24,8 @@ std::shared_ptr<hr::Mesh> Cylinder(int segments = 20);
 std::shared_ptr<hr::Mesh> TreeMesh();
 // A cone of radius 0.5 and height 1 on its origin, pointing up.
 std::shared_ptr<hr::Mesh> ConeMesh(int segments = 16);
+// A lumpy grey boulder about 1 unit across, resting on its origin, flat shaded.
+std::shared_ptr<hr::Mesh> RockMesh(unsigned seed);
 // A five-pointed crown ring of radius 0.5 on its origin.
 std::shared_ptr<hr::Mesh> CrownMesh();
 // A coin: a disc of radius 0.5 whose faces look along ±Y.

@@ -1,5 +1,6 @@
 #include "content/PropBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/Art.h"
@@ -130,7 +131,9 @@ void PropBuilder::snowMount(const LevelProp& p, hr::Transform* parent) {
       float across = p.offset + (u - 0.5f) * 2.f * halfW;
       // Gentle enough to ride over: a swell along the stretch and across it.
       float h = 0.9f * std::sin(t * hr::Mathf::PI) * std::cos((u - 0.5f) * hr::Mathf::PI) + 0.02f;
-      b.vertex(f.at(across, h), f.normal, {u, t}, Color(0.96f, 0.98f, 1.f));
+      // Lit white on the crest, blue in the hollows at its feet, so it reads as a drift.
+      float crest = h / 0.92f;
+      b.vertex(f.at(across, h), f.normal, {u, t}, Color::Lerp(Color(0.74f, 0.83f, 0.96f), Color(0.98f, 0.99f, 1.f), crest));
     }
   }
   for (int i = 0; i < rows; ++i)
@@ -195,19 +198,42 @@ void PropBuilder::trees(hr::Transform* parent) {
   auto mat = Art::Lit(Color::white());
   GameObject* forest = Child("Forest", parent);
   const float half = level_.roadWidth * 0.5f;
+  // Height of the snow bank `across` units from the middle of the road (see the bank profile),
+  // a little sunk in.
+  auto bank = [half](float across) {
+    float t = std::sqrt(std::max(0.f, across - half - 0.6f) / 34.f);
+    return 1.2f * std::sin(t * 3.1f) - 9.f * t * t - 0.3f;
+  };
+  auto place = [&](const char* name, std::shared_ptr<hr::Mesh> m, std::shared_ptr<hr::Material> mt, float d,
+                   float across, Vector3 scale, float yaw) {
+    TrackFrame f = path_.frameAt(d);
+    Vector3 pos = f.at(across);
+    pos.y += bank(std::fabs(across));
+    MeshChild(name, forest->transform(), std::move(m), std::move(mt), pos, Quaternion::Euler(0, yaw, 0), scale);
+  };
   int k = 0;
   for (float d = 10.f; d < path_.length(); d += 9.f, ++k) {
-    TrackFrame f = path_.frameAt(d);
     float side = (k % 2) ? 1.f : -1.f;
     float across = half + 5.f + static_cast<float>((k * 37) % 23);
-    float t = std::sqrt((across - half - 0.6f) / 34.f);
-    // On the snow bank's fall line (see the bank profile), a little sunk in.
-    float h = 1.2f * std::sin(t * 3.1f) - 9.f * t * t - 0.3f;
-    Vector3 pos = f.at(0.f) + f.side * (side * across);
-    pos.y += h;
     float s = 5.f + static_cast<float>((k * 13) % 5);
-    MeshChild("Tree", forest->transform(), mesh, mat, pos, Quaternion::Euler(0, static_cast<float>(k * 47), 0),
-              {s, s * 1.3f, s});
+    place("Tree", mesh, mat, d, side * across, {s, s * 1.3f, s}, static_cast<float>(k * 47));
+    // A smaller second tree on the other bank every other step, so the woods read as woods.
+    if (k % 2 == 0) {
+      float a2 = half + 9.f + static_cast<float>((k * 53) % 21);
+      float s2 = 3.5f + static_cast<float>((k * 7) % 4);
+      place("Tree", mesh, mat, d + 4.f, -side * a2, {s2, s2 * 1.3f, s2}, static_cast<float>(k * 29));
+    }
+  }
+  // Boulders with snow caps, in a few shapes, scattered over both banks.
+  const std::shared_ptr<hr::Mesh> rocks[3] = {Art::RockMesh(1), Art::RockMesh(2), Art::RockMesh(3)};
+  auto rockMat = Art::Lit(Color::white());
+  k = 0;
+  for (float d = 16.f; d < path_.length(); d += 14.f, ++k) {
+    float side = (k % 3 == 1) ? -1.f : 1.f;
+    if (k % 2) side = -side;
+    float across = half + 3.f + static_cast<float>((k * 41) % 26);
+    float s = 2.5f + static_cast<float>((k * 17) % 7) * 0.8f;
+    place("Rock", rocks[k % 3], rockMat, d, side * across, {s * 1.3f, s, s}, static_cast<float>(k * 71));
   }
 }
 

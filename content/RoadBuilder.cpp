@@ -128,27 +128,38 @@ std::shared_ptr<hr::Mesh> RoadBuilder::railMesh(int from, int to, float side) co
 
 std::shared_ptr<hr::Mesh> RoadBuilder::bankMesh(int from, int to, float side) const {
   MeshBuilder b;
-  const int cols = 8;
+  // Columns up to `cols` follow the bank profile the trees stand on; two more drop the
+  // mountainside away steeply, so the view past the bank shows slopes and not a flat sheet.
+  const int cols = 8, outer = 2, all = cols + outer;
   const float start = level_.roadWidth * 0.5f + kRailWidth;
+  const Color snow(0.96f, 0.98f, 1.f), shadow(0.64f, 0.74f, 0.92f), rock(0.36f, 0.39f, 0.46f);
   for (int i = from; i <= to; ++i) {
     const TrackFrame& f = path_.samples()[static_cast<size_t>(i)];
-    for (int j = 0; j <= cols; ++j) {
+    for (int j = 0; j <= all; ++j) {
       // Columns run left to right across the bank, like the road's.
-      int k = side > 0 ? j : cols - j;
-      float t = static_cast<float>(k) / cols;
-      float across = side * (start + kBankWidth * t * t);
+      int k = side > 0 ? j : all - j;
+      float t = static_cast<float>(std::min(k, cols)) / cols;
+      float across = start + kBankWidth * t * t;
       // A snow lip by the rail, then the mountainside falling away.
       float h = k == 0 ? -1.f : 1.2f * std::sin(t * 3.1f) - 9.f * t * t + 1.5f * noise(i, k) * t;
-      Vector3 p = f.at(0.f) + f.side * across;
+      if (k > cols) {
+        float o = static_cast<float>(k - cols);
+        across += 14.f * o;
+        h -= (9.f + 6.f * noise(i, k)) * o * o;
+      }
+      Vector3 p = f.at(0.f) + f.side * (side * across);
       p.y += h;
-      float shade = 0.9f + 0.1f * noise(i * 3, k);
-      b.vertex(p, Vector3::up(), {}, Color(0.92f * shade, 0.95f * shade, 1.f * shade));
+      // Snow in the open, blue where the slope turns away, rock showing through on the steep
+      // outer fall and in blotches further in.
+      Color c = Color::Lerp(snow, shadow, std::min(1.f, t * t * 0.9f + 0.25f * noise(i * 3, k)));
+      float rocky = k > cols ? 0.45f + 0.5f * noise(i / 2, k * 7) : (t > 0.4f && noise(i / 3, k * 5) > 0.8f ? 0.7f : 0.f);
+      b.vertex(p, Vector3::up(), {}, Color::Lerp(c, rock, rocky));
     }
   }
   for (int i = 0; i < to - from; ++i)
-    for (int j = 0; j < cols; ++j) {
-      uint32_t l0 = static_cast<uint32_t>(i * (cols + 1) + j), r0 = l0 + 1;
-      uint32_t l1 = l0 + cols + 1, r1 = l1 + 1;
+    for (int j = 0; j < all; ++j) {
+      uint32_t l0 = static_cast<uint32_t>(i * (all + 1) + j), r0 = l0 + 1;
+      uint32_t l1 = l0 + all + 1, r1 = l1 + 1;
       b.quad(l0, l1, r1, r0);
     }
   auto mesh = b.finish();
@@ -178,15 +189,32 @@ std::vector<GameObject*> RoadBuilder::build(hr::Transform* parent) {
     }
     ++k;
   }
-  // A snowy ravine floor under each gap: nothing to land on, but the ground is there.
+  // A snowy ravine floor under each gap: nothing to land on, but the ground is there, with
+  // drifts and rock showing through.
   for (const auto& g : path_.gaps()) {
-    TrackFrame a = path_.frameAt(g.from - 6.f), c = path_.frameAt(g.to + 6.f);
-    float w = level_.roadWidth * 0.5f + 20.f;
+    const float d0 = g.from - 6.f, d1 = g.to + 6.f;
+    const float w = level_.roadWidth * 0.5f + 20.f;
+    const int along = 10, across = 8;
     MeshBuilder b;
-    Vector3 drop(0, -14.f, 0);
-    facingQuad(b, a.at(-w) + drop, c.at(-w) + drop, c.at(w) + drop, a.at(w) + drop, Vector3::up(),
-               Color(0.85f, 0.9f, 1.f));
+    for (int i = 0; i <= along; ++i) {
+      TrackFrame f = path_.frameAt(d0 + (d1 - d0) * static_cast<float>(i) / along);
+      for (int j = 0; j <= across; ++j) {
+        float x = -w + 2.f * w * static_cast<float>(j) / across;
+        float n = noise(i + 7 * static_cast<int>(g.from), j);
+        Vector3 p = f.at(x) + Vector3(0, -14.f + 1.6f * n - 0.8f, 0);
+        Color c = Color::Lerp(Color(0.9f, 0.94f, 1.f), Color(0.72f, 0.8f, 0.94f), n);
+        if (noise(i * 5, j + 11) > 0.82f) c = Color::Lerp(c, Color(0.45f, 0.48f, 0.55f), 0.75f);
+        b.vertex(p, Vector3::up(), {}, c);
+      }
+    }
+    for (int i = 0; i < along; ++i)
+      for (int j = 0; j < across; ++j) {
+        uint32_t a = static_cast<uint32_t>(i * (across + 1) + j);
+        uint32_t c = a + across + 1;
+        b.quad(a, c, c + 1, a + 1);  // left to right and along, as the banks
+      }
     auto floor = b.finish();
+    floor->RecalculateNormals();
     GameObject* f = meshObject("Ravine", parent, floor, snowMat);
     f->set_tag("Road");
     f->set_layer(roadLayer);
