@@ -72,6 +72,12 @@ class Field : public Behaviour {
   }
 };
 
+// Apart from the settling steps, so a profiler can count the measured steps alone.
+[[gnu::noinline]] void measuredStep(Engine& engine) {
+  engine.fixedStep();
+  benchmark::ClobberMemory();
+}
+
 void BM_PhysicsStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Engine engine;
@@ -105,7 +111,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     field->racers.push_back(cc);
   }
   for (int i = 0; i < 50; ++i) engine.fixedStep();  // settle onto the road
-  for (auto _ : state) engine.fixedStep();
+  for (auto _ : state) measuredStep(engine);
   state.SetComplexityN(n);
   state.counters["per_racer"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
