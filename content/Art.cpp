@@ -147,6 +147,24 @@ std::shared_ptr<hr::Mesh> Cylinder(int segments) {
   return m;
 }
 
+std::shared_ptr<hr::Mesh> StripedBand(int stripes, hr::Color a, hr::Color c) {
+  MeshBuilder b;
+  const int seg = stripes * 3;
+  for (int j = 0; j < seg; ++j) {
+    float a0 = hr::Mathf::PI * 2.f * j / seg, a1 = hr::Mathf::PI * 2.f * (j + 1) / seg;
+    Vector3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+    Color col = (j / 3) % 2 ? c : a;
+    uint32_t v = b.vertex(d0 * 0.5f + Vector3(0, -0.5f, 0), d0, {}, col);
+    b.vertex(d0 * 0.5f + Vector3(0, 0.5f, 0), d0, {}, col);
+    b.vertex(d1 * 0.5f + Vector3(0, 0.5f, 0), d1, {}, col);
+    b.vertex(d1 * 0.5f + Vector3(0, -0.5f, 0), d1, {}, col);
+    b.quad(v, v + 1, v + 2, v + 3);
+  }
+  auto m = b.finish();
+  faceOutward(*m);
+  return m;
+}
+
 std::shared_ptr<hr::Mesh> ConeMesh(int segments) {
   MeshBuilder b;
   for (int i = 0; i < segments; ++i) {

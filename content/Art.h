@@ -20,6 +20,8 @@ std::shared_ptr<hr::Mesh> Cube();
 std::shared_ptr<hr::Mesh> Sphere(int segments = 20, int rings = 14);
 std::shared_ptr<hr::Mesh> Cylinder(int segments = 20);
 
+// The side of a unit cylinder (radius 0.5, 1 high along Y) in stripes of two colours.
+std::shared_ptr<hr::Mesh> StripedBand(int stripes, hr::Color a, hr::Color b);
 // A fir tree about 1 unit tall standing on its origin.
 std::shared_ptr<hr::Mesh> TreeMesh();
 // A cone of radius 0.5 and height 1 on its origin, pointing up.

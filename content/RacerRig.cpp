@@ -68,8 +68,10 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
   auto* ainm = body->AddComponent<hr::Animator>();
   GameObject* ball = MeshChild("Ball", body->transform(), sphere(), Art::Lit(Color::Hex(0xff8c42)), {},
                                Quaternion::identity(), Vector3::one() * (kRadius * 2.f));
-  GameObject* band = MeshChild("Band", body->transform(), Art::Cylinder(24), Art::Lit(Color::Hex(0x4dabf7)), {},
-                               Quaternion::Euler(0, 0, 90), {kRadius * 2.04f, 0.35f, kRadius * 2.04f});
+  // Striped, so its turning shows the roll.
+  GameObject* band = MeshChild("Band", body->transform(), Art::StripedBand(8, Color::Hex(0x4dabf7), Color::white()),
+                               Art::Lit(Color::white()), {}, Quaternion::Euler(0, 0, 90),
+                               {kRadius * 2.04f, 0.35f, kRadius * 2.04f});
   auto white = Art::Lit(Color::white()), black = Art::Lit(Color::Hex(0x212529));
   for (float side : {-1.f, 1.f}) {
     Vector3 eye{side * 0.32f, 0.3f, kRadius * 0.86f};
@@ -79,7 +81,7 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
     MeshChild("Cheek", body->transform(), sphere(), Art::Lit(Color::Hex(0xff6b81)),
               {side * 0.55f, -0.05f, kRadius * 0.78f}, Quaternion::identity(), {0.22f, 0.14f, 0.1f});
   }
-  MeshChild("Smile", body->transform(), sphere(), Art::Lit(Color::Hex(0xc92a2a)), {0, -0.18f, kRadius * 0.92f},
+  MeshChild("Smile", body->transform(), sphere(), Art::Lit(Color::Hex(0xc92a2a)), {0, -0.22f, kRadius * 1.02f},
             Quaternion::identity(), {0.3f, 0.1f, 0.1f});
   MeshChild("Hat", body->transform(), Art::ConeMesh(16), Art::Lit(Color::Hex(0xe03131)), {0, kRadius * 0.78f, 0},
             Quaternion::Euler(-10, 0, 0), {0.9f, 0.8f, 0.9f});
