@@ -112,7 +112,10 @@ bool SweepCapsuleTriangle(const btVector3& centre, const btVector3& axis, btScal
   };
   // Wholly on one side of the plane: nothing of the capsule meets the triangle before its
   // nearer cap reaches the slab around it, so that moment bounds every feature below, and
-  // when the cap meets the face itself there, it is the first contact.
+  // when the cap meets the face itself there, it is the first contact. The farther cap can
+  // touch nothing before it reaches the slab in turn.
+  int farCap = 0;
+  btScalar farEntry = 0;
   {
     btScalar na = n.dot(axis) * h;
     btScalar lo = d0 - na, hi = d0 + na;  // plane distances of the lower and upper cap centres
@@ -121,6 +124,13 @@ bool SweepCapsuleTriangle(const btVector3& centre, const btVector3& axis, btScal
       btScalar dist = std::fabs(s < 0 ? lo : hi);
       btVector3 side = (lo > 0) ? n : -n;
       btVector3 w = centre + up * btScalar(s) - tri[0];
+      {
+        btScalar farDist = std::fabs(s < 0 ? hi : lo) - btScalar(1e-4), dn = motion.dot(side);
+        if (farDist > r) {
+          farCap = -s;
+          farEntry = dn >= 0 ? BT_LARGE_FLOAT : (r - farDist) / dn;
+        }
+      }
       if (dist > r) {
         btScalar dn = motion.dot(side);
         if (dn >= 0) return false;  // clear of it and not closing in
@@ -154,6 +164,7 @@ bool SweepCapsuleTriangle(const btVector3& centre, const btVector3& axis, btScal
   }
   // The two cap spheres against the triangle's face, edges and corners.
   for (int s = -1; s <= 1; s += 2) {
+    if (s == farCap && farEntry >= best.t) continue;
     btVector3 o = up * btScalar(s);
     ray.slab(o, n, tri[0], r, inTriangle);
     for (int i = 0; i < 3; ++i) {
