@@ -32,7 +32,7 @@ class QueryGrid {
     int x0, z0, x1, z1;
     cellRange(lo, hi, x0, z0, x1, z1);
     if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxQueryCells) return false;
-    unsigned m = ++mark_;
+    unsigned m = nextMark();
     for (int slot : big_) {
       Entry& e = entries_[static_cast<size_t>(slot)];
       if (overlaps(e, lo, hi) && !visit(e.object)) return true;
@@ -73,6 +73,14 @@ class QueryGrid {
   static bool overlaps(const Entry& e, const btVector3& lo, const btVector3& hi) {
     return e.lo.x() <= hi.x() && e.hi.x() >= lo.x() && e.lo.y() <= hi.y() && e.hi.y() >= lo.y() &&
            e.lo.z() <= hi.z() && e.hi.z() >= lo.z();
+  }
+  // A fresh mark for one query; after the counter wraps, old marks are cleared first.
+  unsigned nextMark() const {
+    if (++mark_ == 0) {
+      for (Entry& e : entries_) e.mark = 0;
+      mark_ = 1;
+    }
+    return mark_;
   }
   void place(int slot);
   void unplace(int slot);

@@ -4,6 +4,7 @@
 // instead of walking the mesh's whole triangle tree. Physics sources only.
 #include <LinearMath/btVector3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,11 @@ class TriangleGrid {
     float fz0 = (static_cast<float>(lo.z()) - z0_) / cell_, fz1 = (static_cast<float>(hi.z()) - z0_) / cell_;
     if (!(fx0 <= fx1 && fz0 <= fz1)) return false;  // NaN or inverted
     if (fx1 - fx0 > kMaxQueryCells || fz1 - fz0 > kMaxQueryCells) return false;
-    unsigned m = ++mark_;
+    if (++mark_ == 0) {  // wrapped: clear the old marks
+      std::fill(marks_.begin(), marks_.end(), 0u);
+      mark_ = 1;
+    }
+    unsigned m = mark_;
     for (int t : big_)
       if (!test(t, lo, hi, m, visit)) return true;
     if (fx1 < 0 || fz1 < 0 || fx0 >= static_cast<float>(nx_) || fz0 >= static_cast<float>(nz_)) return true;
