@@ -98,7 +98,9 @@ btScalar segBoxDist2(const btVector3& p, const btVector3& q, const btVector3& h)
       if (s > 0 && s < 1) cuts[n++] = s;
     }
   }
-  std::sort(cuts, cuts + n);
+  // Insertion sort: at most eight values, and std::sort here trips a false g++ 12 bounds warning.
+  for (int a = 1; a < n; ++a)
+    for (int b = a; b > 0 && cuts[b - 1] > cuts[b]; --b) std::swap(cuts[b - 1], cuts[b]);
   btScalar best = BT_LARGE_FLOAT;
   for (int k = 0; k + 1 < n; ++k) {
     btScalar s0 = cuts[k], s1 = cuts[k + 1], mid = (s0 + s1) / 2;
