@@ -2,23 +2,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/graphics/TextAnchor.h"
 #include "engine/math/Color.h"
 
 namespace hr {
-
-// Where a label's text sits relative to its transform's origin; lines of several-line text
-// are justified the same way (left, centre or right).
-enum class TextMeshAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 
 // A 3D text label in the world, in the transform's XY plane, read from the front (local -Z
 // side, like a Quad). Holds its data headless; the renderer lays the glyphs out with the
@@ -34,7 +21,7 @@ class TextMesh : public Component {
   float characterSize = 1.f;
   int fontSize = 10;
   float lineSpacing = 1.f;
-  TextMeshAnchor anchor = TextMeshAnchor::MiddleCenter;
+  TextAnchor anchor = TextAnchor::MiddleCenter;
   bool bold = false;
   bool enabled = true;
   bool billboard = false;  // turn to face the camera

@@ -15,7 +15,6 @@ namespace hr {
 namespace {
 uint8_t byteOf(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.f + 0.5f); }
 
-TextAnchor layoutAnchor(TextMeshAnchor a) { return static_cast<TextAnchor>(static_cast<int>(a)); }
 
 // Size at which labels are laid out; the atlas is picked from the on-screen size.
 constexpr float kLayoutSize = 64.f;
@@ -146,7 +145,7 @@ bool DynamicGeometry::addText(const TextMesh& text, const View& view) {
   TextSettings s;
   s.fontSize = kLayoutSize;
   s.lineSpacing = text.lineSpacing;
-  s.alignment = layoutAnchor(text.anchor);
+  s.alignment = text.anchor;
   s.wrap = false;
   s.pixelScale = unit * std::max(scale.x, scale.y) * view.pixelsPerUnitAtOne / dist;
   TextLayout layout = LayoutText(*font, text.text, Rect{0, 0, 0, 0}, s);

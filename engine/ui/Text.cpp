@@ -27,24 +27,15 @@ TextLayout Text::layout() {
   return LayoutText(*f, text, rt->rect(), s);
 }
 
-float Text::preferredWidth() {
+Vector2 Text::preferredSize() {
   std::shared_ptr<Font> f = activeFont();
-  if (!f || !f->valid()) return 0.f;
+  if (!f || !f->valid()) return {};
   TextSettings s;
   s.fontSize = static_cast<float>(fontSize);
   s.lineSpacing = lineSpacing;
   s.wrap = false;
-  return LayoutText(*f, text, Rect{0, -1e6f, 1e6f, 1e6f}, s).width;
-}
-
-float Text::preferredHeight() {
-  std::shared_ptr<Font> f = activeFont();
-  if (!f || !f->valid()) return 0.f;
-  TextSettings s;
-  s.fontSize = static_cast<float>(fontSize);
-  s.lineSpacing = lineSpacing;
-  s.wrap = false;
-  return LayoutText(*f, text, Rect{0, -1e6f, 1e6f, 1e6f}, s).height;
+  auto laid = LayoutText(*f, text, Rect{0, -1e6f, 1e6f, 1e6f}, s);
+  return {laid.width, laid.height};
 }
 
 void Text::appendQuads(std::vector<UiQuad>& out, float alpha) {

@@ -35,8 +35,9 @@ class Text : public Graphic {
   // The layout in the rect's local space, as drawn.
   TextLayout layout();
   // Width and height of the text unwrapped at fontSize.
-  float preferredWidth();
-  float preferredHeight();
+  float preferredWidth() { return preferredSize().x; }
+  float preferredHeight() { return preferredSize().y; }
+  Vector2 preferredSize();
 
   void appendQuads(std::vector<UiQuad>& out, float alpha) override;
   void visit(FieldVisitor& v) override;

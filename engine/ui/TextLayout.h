@@ -4,21 +4,10 @@
 #include <vector>
 
 #include "engine/math/Bounds.h"
+#include "engine/graphics/TextAnchor.h"
 #include "engine/ui/Font.h"
 
 namespace hr {
-
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 
 struct TextSettings {
   float fontSize = 14.f;
