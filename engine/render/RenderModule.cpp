@@ -566,23 +566,33 @@ void RenderModule::render() {
   // --- image effects: each step reads the last picture; one that writes nothing passes it on ---
   if (!effects.empty()) {
     int cur = 0;
-    RenderTexture rts[2];
-    for (int k = 0; k < 2; ++k) {
+    // The last step writes straight into the window: a full-screen copy less per frame.
+    Target window;
+    window.width = W, window.height = H;
+    RenderTexture rts[3];
+    for (int k = 0; k < 3; ++k) {
       rts[k].width = W, rts[k].height = H;
-      rts[k].gpu = std::shared_ptr<void>(&I.targets[k], [](void*) {});
+      rts[k].gpu = std::shared_ptr<void>(k < 2 ? &I.targets[k] : &window, [](void*) {});
     }
     ImageStep::BlitFn fn = [&I](const RenderTexture& src, RenderTexture& dst, const Material* m) {
       auto* s = static_cast<Target*>(src.gpu.get());
       auto* d = static_cast<Target*>(dst.gpu.get());
       I.blit(s->color, s->width, s->height, d->fbo, d->width, d->height, m);
     };
-    for (Behaviour* b : effects) {
-      ImageStep step(&rts[cur], &rts[1 - cur], fn);
-      b->OnRenderImage(step);
-      if (step.blitCount() > 0) cur = 1 - cur;
+    bool onWindow = false;
+    for (size_t k = 0; k < effects.size(); ++k) {
+      bool last = k + 1 == effects.size();
+      ImageStep step(&rts[cur], &rts[last ? 2 : 1 - cur], fn);
+      effects[k]->OnRenderImage(step);
+      if (step.blitCount() > 0) {
+        if (last)
+          onWindow = true;
+        else
+          cur = 1 - cur;
+      }
       ++stats_.drawCalls;
     }
-    I.blit(I.targets[cur].color, W, H, 0, W, H, nullptr);
+    if (!onWindow) I.blit(I.targets[cur].color, W, H, 0, W, H, nullptr);
   }
 
   // --- the interface on top, in engine screen pixels ---
