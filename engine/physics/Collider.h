@@ -57,6 +57,7 @@ class Collider : public Behaviour {
   // --- owned by PhysicsWorld while registered ---
   PhysicsWorld* world_ = nullptr;
   int index_ = -1;                          // slot in the world's collider list
+  int freeIndex_ = -1;                      // slot among objects kept out of Bullet's broadphase
   btCollisionObject* object_ = nullptr;     // own collision object (null when it shapes a body)
   btCollisionShape* shape_ = nullptr;
   Rigidbody* body_ = nullptr;               // attached rigid body

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -35,23 +36,66 @@ Collider* colliderOf(const btCollisionObject* o) { return static_cast<Collider*>
 // (the solver needs contacts) and a trigger against a mover (enter/exit). Everything
 // else (controllers against the road, static against static) is never paired, which is
 // what keeps a thousand controllers cheap. Shapes of one owner never pair.
+bool pairWanted(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
+  unsigned r0 = static_cast<unsigned>(p0->m_collisionFilterMask);
+  unsigned r1 = static_cast<unsigned>(p1->m_collisionFilterMask);
+  bool dyn = (r0 & r1 & kRoleSolid) && ((r0 | r1) & kRoleDynamic);
+  bool trig = ((r0 & kRoleTrigger) && (r1 & kRoleMover)) || ((r1 & kRoleTrigger) && (r0 & kRoleMover));
+  // A mover's own trigger also meets solid scenery: a racer's body volume touching the
+  // road is how it knows it has landed.
+  trig = trig || ((r0 & kRoleTrigger) && (r0 & kRoleMover) && (r1 & kRoleSolid)) ||
+         ((r1 & kRoleTrigger) && (r1 & kRoleMover) && (r0 & kRoleSolid));
+  if (!dyn && !trig) return false;
+  auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  int w0 = o0->getUserIndex2(), w1 = o1->getUserIndex2();
+  return w0 == 0 || w0 != w1;
+}
+
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    unsigned r0 = static_cast<unsigned>(p0->m_collisionFilterMask);
-    unsigned r1 = static_cast<unsigned>(p1->m_collisionFilterMask);
-    bool dyn = (r0 & r1 & kRoleSolid) && ((r0 | r1) & kRoleDynamic);
-    bool trig = ((r0 & kRoleTrigger) && (r1 & kRoleMover)) || ((r1 & kRoleTrigger) && (r0 & kRoleMover));
-    // A mover's own trigger also meets solid scenery: a racer's body volume touching the
-    // road is how it knows it has landed.
-    trig = trig || ((r0 & kRoleTrigger) && (r0 & kRoleMover) && (r1 & kRoleSolid)) ||
-           ((r1 & kRoleTrigger) && (r1 & kRoleMover) && (r0 & kRoleSolid));
-    if (!dyn && !trig) return false;
-    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    int w0 = o0->getUserIndex2(), w1 = o1->getUserIndex2();
-    return w0 == 0 || w0 != w1;
+    return pairWanted(p0, p1);
   }
 };
+
+// A trigger carried by a controller never takes part in the solver, so it stays out of
+// Bullet's broadphase, whose tree upkeep for a thousand moving boxes costs more than the
+// rest of the step; the query grid finds its pairs. Its proxy is never registered: it
+// only carries the layer and roles that the filters read.
+struct FreeObject : btCollisionObject {
+  btBroadphaseProxy proxy;
+  FreeObject() {
+    proxy.m_clientObject = this;
+    setBroadphaseHandle(&proxy);
+  }
+};
+
+// Reports whether Bullet's narrow phase finds the two shapes touching.
+struct TouchResult : btCollisionWorld::ContactResultCallback {
+  bool touching = false;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                           int, int) override {
+    if (cp.getDistance() <= 0) touching = true;
+    return 0;
+  }
+};
+
+bool rayCrossesBox(const btVector3& a, const btVector3& b, const btVector3& lo, const btVector3& hi) {
+  btScalar t0 = 0, t1 = 1;
+  for (int i = 0; i < 3; ++i) {
+    btScalar d = b[i] - a[i];
+    if (std::fabs(d) < btScalar(1e-12)) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return false;
+      continue;
+    }
+    btScalar u = (lo[i] - a[i]) / d, v = (hi[i] - a[i]) / d;
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
 
 struct PairKey {
   int idA, idB;  // instance ids, smaller first: a deterministic order for dispatch
@@ -232,6 +276,7 @@ struct PhysicsWorld::Impl {
   QueryGrid grid;  // every object in the world, for short queries
 
   std::vector<Collider*> colliders;
+  std::vector<Collider*> free;  // colliders whose object is only in the grid
   std::vector<Rigidbody*> bodies;
   std::vector<PairKey> previous, current;
   struct Event {
@@ -256,6 +301,84 @@ struct PhysicsWorld::Impl {
     addedSinceOptimize = 0;
   }
 
+  // Takes the collider's own object out of the world and the grid, and deletes it.
+  void dropObject(Collider* c) {
+    btCollisionObject* o = c->object_;
+    if (!o) return;
+    grid.remove(o);
+    if (c->freeIndex_ >= 0) {
+      size_t i = static_cast<size_t>(c->freeIndex_);
+      free[i] = free.back();
+      free[i]->freeIndex_ = static_cast<int>(i);
+      free.pop_back();
+      c->freeIndex_ = -1;
+    } else {
+      world.removeCollisionObject(o);
+    }
+    delete o;
+    c->object_ = nullptr;
+  }
+
+  // Trigger pairs of the objects kept out of the broadphase, found through the grid.
+  void findFreePairs() {
+    auto consider = [&](btCollisionObject* f, btCollisionObject* o) {
+      if (o == f) return;
+      Collider* a = colliderOf(f);
+      Collider* b = colliderOf(o);
+      if (!a || !b) return;
+      if (b->freeIndex_ >= 0 && b->object_ == o && b->freeIndex_ < a->freeIndex_) return;  // seen from b
+      if (!pairWanted(f->getBroadphaseHandle(), o->getBroadphaseHandle()) || !dispatcher.needsCollision(f, o)) return;
+      int touch = ShapesTouch(f, o);
+      if (touch < 0) {
+        TouchResult r;
+        world.contactPairTest(f, o, r);
+        touch = r.touching;
+      }
+      if (!touch) return;
+      if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+      current.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b});
+    };
+    for (Collider* c : free) {
+      btCollisionObject* f = c->object_;
+      btVector3 lo, hi;
+      f->getCollisionShape()->getAabb(f->getWorldTransform(), lo, hi);
+      btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+      lo -= pad;
+      hi += pad;
+      if (grid.query(lo, hi, [&](btCollisionObject* o) {
+            consider(f, o);
+            return true;
+          }))
+        continue;
+      // Too large for the grid: the broadphase has the others, the free list the rest.
+      struct Box : btBroadphaseAabbCallback {
+        std::function<void(btCollisionObject*)> fn;
+        bool process(const btBroadphaseProxy* p) override {
+          fn(static_cast<btCollisionObject*>(p->m_clientObject));
+          return true;
+        }
+      } box;
+      box.fn = [&](btCollisionObject* o) { consider(f, o); };
+      broadphase.aabbTest(lo, hi, box);
+      for (Collider* d : free) {
+        btVector3 dlo, dhi;
+        d->object_->getCollisionShape()->getAabb(d->object_->getWorldTransform(), dlo, dhi);
+        if (TestAabbAgainstAabb2(lo, hi, dlo, dhi)) consider(f, d->object_);
+      }
+    }
+  }
+
+  // Calls `fn` for each object kept out of the broadphase whose box passes `overlaps`.
+  template <class Overlaps, class Fn>
+  void forFree(Overlaps&& overlaps, Fn&& fn) const {
+    for (Collider* c : free) {
+      btCollisionObject* o = c->object_;
+      btVector3 lo, hi;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+      if (overlaps(lo, hi)) fn(o);
+    }
+  }
+
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping static shapes keep their boxes; moved ones are refreshed by the sync.
@@ -271,9 +394,10 @@ PhysicsWorld::~PhysicsWorld() {
   // Whatever is still registered lets go of the world it points at.
   auto& w = impl_->world;
   for (Collider* c : impl_->colliders) {
-    if (c->object_) w.removeCollisionObject(c->object_);
+    if (c->object_ && c->freeIndex_ < 0) w.removeCollisionObject(c->object_);
     delete c->object_;
     c->object_ = nullptr;
+    c->freeIndex_ = -1;
     c->world_ = nullptr;
     c->drivesBody_ = false;
   }
@@ -340,12 +464,7 @@ void PhysicsWorld::removeCollider(Collider* c) {
   auto& im = *impl_;
   // Its pairs end here, without an exit.
   std::erase_if(im.previous, [c](const PairKey& k) { return k.a == c || k.b == c; });
-  if (c->object_) {
-    im.grid.remove(c->object_);
-    im.world.removeCollisionObject(c->object_);
-    delete c->object_;
-    c->object_ = nullptr;
-  }
+  im.dropObject(c);
   Rigidbody* body = c->drivesBody_ ? c->body_ : nullptr;
   if (body) {
     c->drivesBody_ = false;
@@ -379,12 +498,7 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
       im.world.removeRigidBody(c->body_->body_);
     }
   }
-  if (c->object_) {
-    im.grid.remove(c->object_);
-    im.world.removeCollisionObject(c->object_);
-    delete c->object_;
-    c->object_ = nullptr;
-  }
+  im.dropObject(c);
   // 2. A fresh shape at the current scale.
   Transform* t = c->transform();
   delete c->shape_;
@@ -398,7 +512,9 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   if (c->body_ && c->body_->gameObject() == c->gameObject()) rebuildBody(c->body_);
   if (c->drivesBody_ || !c->shape_) return;
 
-  auto* o = new btCollisionObject();
+  unsigned roles = c->isTrigger_ && !c->isController() ? kRoleTrigger : kRoleSolid;
+  bool free = (roles & kRoleTrigger) && c->owner_ && !c->body_;  // carried by a controller
+  btCollisionObject* o = free ? new FreeObject() : new btCollisionObject();
   o->setCollisionShape(c->shape_);
   o->setUserPointer(c);
   o->setUserIndex2(c->owner_ ? c->owner_->GetInstanceID() : 0);
@@ -408,7 +524,6 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   if (c->isController()) p = c->lastPos_ + t->rotation() * Vector3::Scale(c->scale_, c->shapeCenter());
   o->setWorldTransform(toBt(p, c->lastRot_));
   int flags = btCollisionObject::CF_STATIC_OBJECT;
-  unsigned roles = c->isTrigger_ && !c->isController() ? kRoleTrigger : kRoleSolid;
   if (c->owner_) {
     flags = btCollisionObject::CF_KINEMATIC_OBJECT;
     roles |= kRoleMover;
@@ -417,6 +532,15 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   o->setCollisionFlags(flags);
   c->roles_ = roles;
   c->object_ = o;
+  if (free) {
+    o->getBroadphaseHandle()->m_collisionFilterGroup = LayerMask::bitOf(c->layer_);
+    o->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(roles);
+    c->freeIndex_ = static_cast<int>(im.free.size());
+    im.free.push_back(c);
+    im.grid.add(o);
+    o->forceActivationState(DISABLE_DEACTIVATION);
+    return;
+  }
   im.world.addCollisionObject(o, LayerMask::bitOf(c->layer_), static_cast<int>(roles));
   im.grid.add(o);
   im.noteAdded();
@@ -488,12 +612,7 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     if (old->world_ == this) rebuildCollider(old);
   }
   if (sc && !sc->drivesBody_) {
-    if (sc->object_) {
-      im.grid.remove(sc->object_);
-      im.world.removeCollisionObject(sc->object_);
-      delete sc->object_;
-      sc->object_ = nullptr;
-    }
+    im.dropObject(sc);
     sc->drivesBody_ = true;
   }
 
@@ -673,7 +792,7 @@ void PhysicsWorld::fixedStep(float dt) {
     Vector3 p = pos + rot * Vector3::Scale(s, c->shapeCenter());
     if (!c->isController()) c->lastRot_ = rot;
     c->object_->setWorldTransform(toBt(p, c->lastRot_));
-    w.updateSingleAabb(c->object_);
+    if (c->freeIndex_ < 0) w.updateSingleAabb(c->object_);
     im.grid.update(c->object_);
   }
   for (Rigidbody* b : im.bodies) {
@@ -715,6 +834,7 @@ void PhysicsWorld::fixedStep(float dt) {
   im.dispatcher.touching = &im.current;
   w.stepSimulation(dt, 0, dt);
   im.dispatcher.touching = nullptr;
+  im.findFreePairs();
 
   // 3. Dynamic bodies back into their transforms, in world space.
   for (Rigidbody* b : im.bodies) {
@@ -881,7 +1001,15 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     return true;
   });
-  if (!done) impl_->world.rayTest(a, b, cb);
+  if (!done) {
+    impl_->world.rayTest(a, b, cb);
+    if (triggers)
+      impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return rayCrossesBox(a, b, lo, hi); },
+                     [&](btCollisionObject* o) {
+                       if (cb.needsCollision(o->getBroadphaseHandle()))
+                         btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+                     });
+  }
   if (!cb.hasHit()) return false;
   if (hit) {
     fillHit(*hit, cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);
@@ -901,6 +1029,14 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
   bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   AllRayFilter cb(a, b, layerMask, triggers);
   impl_->world.rayTest(a, b, cb);
+  if (triggers) {
+    btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+    impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return rayCrossesBox(a, b, lo, hi); },
+                   [&](btCollisionObject* o) {
+                     if (cb.needsCollision(o->getBroadphaseHandle()))
+                       btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+                   });
+  }
   for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
     RaycastHit h;
     fillHit(h, cb.m_collisionObjects[i], cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i], cb.m_hitFractions[i] * dist);
@@ -930,6 +1066,14 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 position, float radiu
   cb.triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   cb.out = &out;
   impl_->world.contactTest(&probe, cb);
+  if (cb.triggers) {
+    btVector3 plo, phi;
+    shape.getAabb(probe.getWorldTransform(), plo, phi);
+    impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return TestAabbAgainstAabb2(plo, phi, lo, hi); },
+                   [&](btCollisionObject* o) {
+                     if (cb.needsCollision(o->getBroadphaseHandle())) impl_->world.contactPairTest(&probe, o, cb);
+                   });
+  }
   std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
   return out;
 }
