@@ -58,17 +58,21 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-// A trigger carried by a controller never takes part in the solver, so it stays out of
-// Bullet's broadphase, whose tree upkeep for a thousand moving boxes costs more than the
-// rest of the step; the query grid finds its pairs. Its proxy is never registered: it
-// only carries the layer and roles that the filters read.
+// Controllers and the triggers they carry stay out of Bullet's broadphase, whose tree
+// upkeep for a thousand moving boxes costs more than the rest of the step; the query grid
+// finds their trigger pairs. Its own proxy is never registered: it only carries the layer
+// and roles that the filters read. While a dynamic body is near, a controller joins the
+// broadphase (under a proxy of Bullet's) so the solver keeps the body off it.
 struct FreeObject : btCollisionObject {
   btBroadphaseProxy proxy;
+  long joinedUntil = -1;  // step until which it stays in Bullet's world
   FreeObject() {
     proxy.m_clientObject = this;
     setBroadphaseHandle(&proxy);
   }
 };
+
+bool inBullet(const btCollisionObject* o) { return o->getWorldArrayIndex() >= 0; }
 
 // Reports whether Bullet's narrow phase finds the two shapes touching.
 struct TouchResult : btCollisionWorld::ContactResultCallback {
@@ -285,6 +289,7 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Event> events;
   float dt = 0.02f;
+  long stepCount = 0;
   int addedSinceOptimize = 0;
   int stepsSinceAdd = 0;
 
@@ -306,14 +311,13 @@ struct PhysicsWorld::Impl {
     btCollisionObject* o = c->object_;
     if (!o) return;
     grid.remove(o);
+    if (inBullet(o)) world.removeCollisionObject(o);
     if (c->freeIndex_ >= 0) {
       size_t i = static_cast<size_t>(c->freeIndex_);
       free[i] = free.back();
       free[i]->freeIndex_ = static_cast<int>(i);
       free.pop_back();
       c->freeIndex_ = -1;
-    } else {
-      world.removeCollisionObject(o);
     }
     delete o;
     c->object_ = nullptr;
@@ -326,6 +330,8 @@ struct PhysicsWorld::Impl {
       Collider* a = colliderOf(f);
       Collider* b = colliderOf(o);
       if (!a || !b) return;
+      // Solid against solid is the solver's business (see joinNearDynamic).
+      if (!((f->getCollisionFlags() | o->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return;
       if (b->freeIndex_ >= 0 && b->object_ == o && b->freeIndex_ < a->freeIndex_) return;  // seen from b
       if (!pairWanted(f->getBroadphaseHandle(), o->getBroadphaseHandle()) || !dispatcher.needsCollision(f, o)) return;
       int touch = ShapesTouch(f, o);
@@ -368,11 +374,51 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Calls `fn` for each object kept out of the broadphase whose box passes `overlaps`.
+  // Controllers near an awake dynamic body join Bullet's world for a while, so the solver
+  // sees them; those left alone long enough leave it again.
+  void joinNearDynamic(long step) {
+    constexpr long kHold = 25;
+    for (Rigidbody* b : bodies) {
+      btRigidBody* body = b->body_;
+      if (b->isKinematic_ || !b->shapeCollider_ || !body->isActive()) continue;
+      btVector3 lo, hi;
+      body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+      btVector3 reach = body->getLinearVelocity().absolute() * dt * 2 + btVector3(0.5, 0.5, 0.5);
+      lo -= reach;
+      hi += reach;
+      auto join = [&](btCollisionObject* o) {
+        Collider* c = colliderOf(o);
+        if (!c || c->freeIndex_ < 0 || c->object_ != o || !c->isController()) return;
+        auto* f = static_cast<FreeObject*>(o);
+        f->joinedUntil = step + kHold;
+        if (inBullet(o)) return;
+        btBroadphaseProxy& own = f->proxy;
+        world.addCollisionObject(o, own.m_collisionFilterGroup, own.m_collisionFilterMask);
+      };
+      if (!grid.query(lo, hi, [&](btCollisionObject* o) {
+            join(o);
+            return true;
+          }))
+        forFree([&](const btVector3& l, const btVector3& h) { return TestAabbAgainstAabb2(lo, hi, l, h); }, join,
+                true);
+    }
+    for (Collider* c : free) {
+      auto* f = static_cast<FreeObject*>(c->object_);
+      if (!inBullet(f) || f->joinedUntil >= step) continue;
+      int group = f->getBroadphaseHandle()->m_collisionFilterGroup;
+      world.removeCollisionObject(f);
+      f->proxy.m_collisionFilterGroup = group;
+      f->setBroadphaseHandle(&f->proxy);
+    }
+  }
+
+  // Calls `fn` for each object kept out of the broadphase whose box passes `overlaps`;
+  // with `alsoJoined`, those that joined Bullet's world too.
   template <class Overlaps, class Fn>
-  void forFree(Overlaps&& overlaps, Fn&& fn) const {
+  void forFree(Overlaps&& overlaps, Fn&& fn, bool alsoJoined = false) const {
     for (Collider* c : free) {
       btCollisionObject* o = c->object_;
+      if (!alsoJoined && inBullet(o)) continue;
       btVector3 lo, hi;
       o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
       if (overlaps(lo, hi)) fn(o);
@@ -394,7 +440,7 @@ PhysicsWorld::~PhysicsWorld() {
   // Whatever is still registered lets go of the world it points at.
   auto& w = impl_->world;
   for (Collider* c : impl_->colliders) {
-    if (c->object_ && c->freeIndex_ < 0) w.removeCollisionObject(c->object_);
+    if (c->object_ && inBullet(c->object_)) w.removeCollisionObject(c->object_);
     delete c->object_;
     c->object_ = nullptr;
     c->freeIndex_ = -1;
@@ -513,7 +559,7 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   if (c->drivesBody_ || !c->shape_) return;
 
   unsigned roles = c->isTrigger_ && !c->isController() ? kRoleTrigger : kRoleSolid;
-  bool free = (roles & kRoleTrigger) && c->owner_ && !c->body_;  // carried by a controller
+  bool free = c->isController() || ((roles & kRoleTrigger) && c->owner_ && !c->body_);  // or carried by one
   btCollisionObject* o = free ? new FreeObject() : new btCollisionObject();
   o->setCollisionShape(c->shape_);
   o->setUserPointer(c);
@@ -676,7 +722,7 @@ void PhysicsWorld::controllerMoved(CharacterController* cc) {
   cc->lastPos_ = t->position();
   Vector3 p = cc->lastPos_ + t->rotation() * Vector3::Scale(cc->scale_, static_cast<Collider*>(cc)->shapeCenter());
   o->getWorldTransform().setOrigin(toBt(p));
-  impl_->world.updateSingleAabb(o);
+  if (inBullet(o)) impl_->world.updateSingleAabb(o);
   impl_->grid.update(o);
   chainStamp(t, cc->stamp_, cc->chain_);
 }
@@ -702,7 +748,15 @@ bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, 
         btCollisionWorld::objectQuerySingle(shape, ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
       return true;
     });
-    if (!done) impl_->world.convexSweepTest(shape, ta, tb, cb, 0);
+    if (!done) {
+      impl_->world.convexSweepTest(shape, ta, tb, cb, 0);
+      impl_->forFree([&](const btVector3& l, const btVector3& h) { return TestAabbAgainstAabb2(lo, hi, l, h); },
+                     [&](btCollisionObject* o) {
+                       if (cb.needsCollision(o->getBroadphaseHandle()))
+                         btCollisionWorld::objectQuerySingle(shape, ta, tb, o, o->getCollisionShape(),
+                                                             o->getWorldTransform(), cb, 0);
+                     });
+    }
   }
   bool hit = cb.hasHit();
   float fraction = hit ? static_cast<float>(cb.m_closestHitFraction) : 1.f;
@@ -792,7 +846,7 @@ void PhysicsWorld::fixedStep(float dt) {
     Vector3 p = pos + rot * Vector3::Scale(s, c->shapeCenter());
     if (!c->isController()) c->lastRot_ = rot;
     c->object_->setWorldTransform(toBt(p, c->lastRot_));
-    if (c->freeIndex_ < 0) w.updateSingleAabb(c->object_);
+    if (inBullet(c->object_)) w.updateSingleAabb(c->object_);
     im.grid.update(c->object_);
   }
   for (Rigidbody* b : im.bodies) {
@@ -830,6 +884,7 @@ void PhysicsWorld::fixedStep(float dt) {
   }
 
   // 2. One step of exactly dt; simple trigger pairs are collected on the way.
+  im.joinNearDynamic(++im.stepCount);
   im.current.clear();
   im.dispatcher.touching = &im.current;
   w.stepSimulation(dt, 0, dt);
@@ -1003,8 +1058,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   });
   if (!done) {
     impl_->world.rayTest(a, b, cb);
-    if (triggers)
-      impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return rayCrossesBox(a, b, lo, hi); },
+    impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return rayCrossesBox(a, b, lo, hi); },
                      [&](btCollisionObject* o) {
                        if (cb.needsCollision(o->getBroadphaseHandle()))
                          btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
@@ -1029,7 +1083,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
   bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   AllRayFilter cb(a, b, layerMask, triggers);
   impl_->world.rayTest(a, b, cb);
-  if (triggers) {
+  {
     btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
     impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return rayCrossesBox(a, b, lo, hi); },
                    [&](btCollisionObject* o) {
@@ -1066,7 +1120,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 position, float radiu
   cb.triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   cb.out = &out;
   impl_->world.contactTest(&probe, cb);
-  if (cb.triggers) {
+  {
     btVector3 plo, phi;
     shape.getAabb(probe.getWorldTransform(), plo, phi);
     impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return TestAabbAgainstAabb2(plo, phi, lo, hi); },

@@ -102,9 +102,9 @@ TEST_F(CarriedTriggerTest, QueriesFindItShortAndLongAndHonourMaskAndTriggerChoic
     EXPECT_EQ(hit.collider->name(), "ABody");
     EXPECT_NEAR(hit.distance, -from - 0.7f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 0, from}, {0, 0, 1}, hit, -from + 10.f, road, QueryTriggerInteraction::Ignore));
-    EXPECT_FALSE(Physics::Raycast({0, 0, from}, {0, 0, 1}, hit, -from + 10.f, LayerMask::GetMask("Default"),
-                                  QueryTriggerInteraction::Collide) &&
-                 hit.collider->name() == "ABody");
+    ASSERT_TRUE(Physics::Raycast({0, 0, from}, {0, 0, 1}, hit, -from + 10.f, LayerMask::GetMask("Default")));
+    EXPECT_EQ(hit.collider->name(), "A");
+    EXPECT_NEAR(hit.distance, -from - 0.5f, 1e-3f);
   }
   auto all = Physics::RaycastAll({0, 0, -50}, {0, 0, 1}, 100.f);
   ASSERT_EQ(all.size(), 2u);
@@ -117,6 +117,32 @@ TEST_F(CarriedTriggerTest, QueriesFindItShortAndLongAndHonourMaskAndTriggerChoic
   EXPECT_EQ(near[0]->name(), "ABody");
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 1.f}, 0.4f, road, QueryTriggerInteraction::Ignore).empty());
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 2.f}, 0.2f, road).empty());
+}
+
+TEST_F(CarriedTriggerTest, ControllersBlockEachOtherOnLongMovesAndHoldUpFallingBodies) {
+  CharacterController* a = racer("A", {0, 0, 0});
+  racer("B", {0, 0, 200});
+  a->Move({0, 0, 300});  // a sweep too long for the grid
+  EXPECT_NEAR(a->transform()->position().z, 199.f, 0.05f);
+  EXPECT_TRUE(HasFlag(a->collisionFlags(), CollisionFlags::Sides));
+
+  // A ball dropped on a standing controller comes to rest on its head, however long it
+  // fell and whatever came before.
+  CharacterController* c = racer("C", {20, 0, 0});
+  steps(40);
+  GameObject* ball = GameObject::Create("Ball");
+  ball->transform()->set_position({20, 6, 0});
+  ball->AddComponent<SphereCollider>()->set_radius(0.3f);
+  ball->AddComponent<Rigidbody>();
+  steps(150);
+  EXPECT_NEAR(ball->transform()->position().y, 0.8f + 0.3f, 0.1f);
+  // Once the ball is gone the controller leaves the solver's world, and is still met.
+  DestroyImmediate(ball);
+  steps(40);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({20, 0, -5000}, {0, 0, 1}, hit, 6000.f, LayerMask::GetMask("Default"),
+                               QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider, c);
 }
 
 }  // namespace
