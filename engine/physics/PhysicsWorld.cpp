@@ -180,6 +180,33 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
+// The box around a shape swept from p0 to p1 without turning, in the space of `basis`.
+// Spelled out for the controllers' capsules: a sweep needs several, and the virtual call
+// costs more than the sums.
+void sweptBox(const btConvexShape* shape, const btMatrix3x3& basis, const btVector3& p0, const btVector3& p1,
+              btVector3& lo, btVector3& hi) {
+  if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) {
+    btVector3 lo2, hi2;
+    shape->getAabb(btTransform(basis, p0), lo, hi);
+    shape->getAabb(btTransform(basis, p1), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    return;
+  }
+  auto* cap = static_cast<const btCapsuleShape*>(shape);
+  btScalar r = cap->getRadius();
+  btVector3 half(r, r, r);
+  half[cap->getUpAxis()] = r + cap->getHalfHeight();
+  btMatrix3x3 ab = basis.absolute();
+  btVector3 extent = half.dot3(ab[0], ab[1], ab[2]);
+  lo = p0;
+  lo.setMin(p1);
+  hi = p0;
+  hi.setMax(p1);
+  lo -= extent;
+  hi += extent;
+}
+
 // The controller's capsule swept against the triangles of one mesh, in the mesh's space.
 struct MeshSweep : btTriangleCallback {
   btVector3 centre, axis, motion;
@@ -735,13 +762,10 @@ bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, 
   SweepFilter cb(a, b, cc->GetInstanceID());
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
-  btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+  btTransform ta(btMatrix3x3::getIdentity(), a), tb(btMatrix3x3::getIdentity(), b);
   {
-    btVector3 lo, hi, lo2, hi2;
-    shape->getAabb(ta, lo, hi);
-    shape->getAabb(tb, lo2, hi2);
-    lo.setMin(lo2);
-    hi.setMax(hi2);
+    btVector3 lo, hi;
+    sweptBox(shape, ta.getBasis(), a, b, lo, hi);
     bool done = impl_->grid.query(lo, hi, [&](btCollisionObject* o) {
       if (cb.m_closestHitFraction == btScalar(0)) return false;
       if (cb.needsCollision(o->getBroadphaseHandle()))
@@ -781,12 +805,8 @@ bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, 
       ms.halfSegment = half;
       ms.radius = radius;
       ms.best.t = fraction;
-      btVector3 lo, hi, lo2, hi2;
-      btTransform from(inv.getBasis(), ms.centre), to(inv.getBasis(), ms.centre + ms.motion);
-      shape->getAabb(from, lo, hi);
-      shape->getAabb(to, lo2, hi2);
-      lo.setMin(lo2);
-      hi.setMax(hi2);
+      btVector3 lo, hi;
+      sweptBox(shape, inv.getBasis(), ms.centre, ms.centre + ms.motion, lo, hi);
       const btCollisionShape* meshShape = o->getCollisionShape();
       const TriangleGrid* grid = triangleGridOf(meshShape);
       if (!grid || !grid->query(lo, hi, [&](int, const btVector3* tri) {
@@ -1033,7 +1053,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   btVector3 a = toBt(origin), b = toBt(origin + d * dist);
   bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   RayFilter cb(a, b, layerMask, triggers);
-  btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+  btTransform ta(btMatrix3x3::getIdentity(), a), tb(btMatrix3x3::getIdentity(), b);
   btVector3 lo = a, hi = a;
   lo.setMin(b);
   hi.setMax(b);
