@@ -12,9 +12,10 @@ QueryGrid::QueryGrid() { cells_.reserve(4096); }
 void QueryGrid::cellRange(const btVector3& lo, const btVector3& hi, int& x0, int& z0, int& x1, int& z1) {
   // Far or broken boxes clamp to a range so wide it always counts as too large.
   auto cell = [](btScalar v, int fallback) {
-    float f = std::floor(static_cast<float>(v) / kCell);
+    float f = static_cast<float>(v) / kCell;
     if (!(f > -1e8f && f < 1e8f)) return fallback;
-    return static_cast<int>(f);
+    int i = static_cast<int>(f);  // truncates; a floor call costs more, and this runs per query
+    return f < static_cast<float>(i) ? i - 1 : i;
   };
   x0 = cell(lo.x(), -100000000);
   z0 = cell(lo.z(), -100000000);
