@@ -484,6 +484,7 @@ void RenderModule::render() {
         setColor3(mp, "u_rimColor", m.colors.count("_RimColor") ? m.GetColor("_RimColor") : kDefaultRim);
         bool unlit = m.shader == "Unlit" || m.shader == "Sprite" || m.shader == "Particle";
         glUniform1f(mp.loc("u_unlit"), unlit ? 1.f : 0.f);
+        glUniform1i(mp.loc("u_twoSided"), m.doubleSided ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, I.cache.texture(m.mainTexture.get()));
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);

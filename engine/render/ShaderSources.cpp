@@ -15,27 +15,6 @@ layout(location = 8) in vec3 a_n0;  // inverse transpose of the model's 3x3, per
 layout(location = 9) in vec3 a_n1;  // so normals stay right under non-uniform scale without
 layout(location = 10) in vec3 a_n2; // a matrix inverse per vertex
 uniform mat4 u_viewProj;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
-  vec4 w = model * vec4(a_pos, 1.0);
-  v_world = w.xyz;
-  v_normal = mat3(a_n0, a_n1, a_n2) * a_normal;
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * w;
-}
-)";
-
-const char* const kMeshFragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_tex;
 uniform vec4 u_color;
 uniform vec3 u_camPos;
 uniform vec3 u_lightDir;     // the way the light travels
@@ -43,36 +22,64 @@ uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec4 u_fog;          // start, end, on, unused
-uniform vec3 u_fogColor;
 uniform float u_rimLerp;     // the material's "_RimLerp"
-uniform vec3 u_rimColor;
-uniform float u_unlit;
-out vec4 fragColor;
+uniform bool u_twoSided;
+// Lit per vertex: the meshes are low-poly and the pixels are what a software rasteriser pays
+// for. The fragment keeps the texture, the shoulder, the rim tint and the fog mix.
+out vec4 v_color;
+out vec2 v_uv;
+out vec3 v_light;
+out vec3 v_add;
+out vec2 v_rimFog;
 void main() {
-  vec4 base = u_color * v_color * texture(u_tex, v_uv);
-  vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 toEye = u_camPos - v_world;
+  mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
+  vec4 w = model * vec4(a_pos, 1.0);
+  vec3 n = normalize(mat3(a_n0, a_n1, a_n2) * a_normal);
+  vec3 toEye = u_camPos - w.xyz;
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
+  // A double-sided face seen from behind lights as its front.
+  if (u_twoSided && dot(n, v) < 0.0) n = -n;
   float ndl = dot(n, -u_lightDir);
   // A little wrap keeps the shadowed side from going flat.
   float diffuse = clamp(ndl * 0.85 + 0.15, 0.0, 1.0);
   vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(v - u_lightDir);
-  // Powers by multiplication: cheaper than pow() in a software rasteriser.
+  // Powers by multiplication: cheaper than pow().
   float nh = max(dot(n, h), 0.0), nh4 = nh * nh * nh * nh, nh8 = nh4 * nh4;
   float spec = nh8 * nh8 * nh8 * 0.12 * step(0.0, ndl);
   float rim = 1.0 - max(dot(n, v), 0.0);
   float fresnel = rim * rim * rim;
-  vec3 col = base.rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec + u_ambientSky * fresnel * 0.12;
+  v_light = ambient + u_lightColor * diffuse;
+  v_add = u_lightColor * spec + u_ambientSky * fresnel * 0.12;
+  v_rimFog = vec2(clamp(fresnel * 1.6 * u_rimLerp, 0.0, 1.0),
+                  u_fog.z * clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0));
+  v_color = u_color * a_color;
+  v_uv = a_uv;
+  gl_Position = u_viewProj * w;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec4 v_color;
+in vec2 v_uv;
+in vec3 v_light;
+in vec3 v_add;
+in vec2 v_rimFog;  // rim tint, fog
+uniform sampler2D u_tex;
+uniform vec3 u_fogColor;
+uniform vec3 u_rimColor;
+uniform float u_unlit;
+out vec4 fragColor;
+void main() {
+  vec4 base = v_color * texture(u_tex, v_uv);
+  vec3 col = base.rgb * v_light + v_add;
   // Soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
   vec3 over = max(col - 0.8, 0.0);
   col = min(col, 0.8) + 0.2 * (1.0 - exp(-over * 5.0));
-  col = mix(col, u_rimColor, clamp(fresnel * 1.6 * u_rimLerp, 0.0, 1.0));
+  col = mix(col, u_rimColor, v_rimFog.x);
   col = mix(col, base.rgb, u_unlit);
-  float f = u_fog.z * clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(col, u_fogColor, f), base.a);
+  fragColor = vec4(mix(col, u_fogColor, v_rimFog.y), base.a);
 }
 )";
 
