@@ -47,11 +47,11 @@ void main() {
   vec3 h = normalize(v - u_lightDir);
   // Powers by multiplication: cheaper than pow().
   float nh = max(dot(n, h), 0.0), nh4 = nh * nh * nh * nh, nh8 = nh4 * nh4;
-  float spec = nh8 * nh8 * nh8 * 0.12 * step(0.0, ndl);
+  float specular = nh8 * nh8 * nh8 * 0.12 * step(0.0, ndl);
   float rim = 1.0 - max(dot(n, v), 0.0);
   float fresnel = rim * rim * rim;
   v_light = ambient + u_lightColor * diffuse;
-  v_add = u_lightColor * spec + u_ambientSky * fresnel * 0.12;
+  v_add = u_lightColor * specular + u_ambientSky * fresnel * 0.12;
   v_rimFog = vec2(clamp(fresnel * 1.6 * u_rimLerp, 0.0, 1.0),
                   u_fog.z * clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0));
   v_color = u_color * a_color;

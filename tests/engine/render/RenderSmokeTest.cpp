@@ -147,11 +147,11 @@ std::string str(Color c) {
 
 // The child: open a real window, draw, save a screenshot, check the saved picture.
 TEST(RenderSmokeChild, SceneLooksRight) {
-  const char* spec = std::getenv("HR_RENDER_CHILD");
-  if (!spec) GTEST_SKIP() << "runs as the child of the RenderSmoke tests";
+  const char* childArg = std::getenv("HR_RENDER_CHILD");
+  if (!childArg) GTEST_SKIP() << "runs as the child of the RenderSmoke tests";
   int W = 0, H = 0;
   char path[512] = {};
-  ASSERT_EQ(std::sscanf(spec, "%dx%d:%511s", &W, &H, path), 3);
+  ASSERT_EQ(std::sscanf(childArg, "%dx%d:%511s", &W, &H, path), 3);
 
   EngineConfig cfg;
   cfg.width = W;
