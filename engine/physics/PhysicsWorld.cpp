@@ -123,33 +123,24 @@ void chainStamp(const Transform* t, unsigned& stamp, size_t& chain) {
 
 bool nearlyEqual(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
 
-struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
+// Ray callbacks that honour the layer mask and, on request, skip triggers; one for the
+// nearest hit, one for every hit.
+template <class Base>
+struct MaskedRay : Base {
   bool triggers;
-  RayFilter(const btVector3& a, const btVector3& b, int mask, bool t) : ClosestRayResultCallback(a, b), triggers(t) {
-    m_collisionFilterGroup = -1;
-    m_collisionFilterMask = mask;
+  MaskedRay(const btVector3& a, const btVector3& b, int mask, bool t) : Base(a, b), triggers(t) {
+    this->m_collisionFilterGroup = -1;
+    this->m_collisionFilterMask = mask;
   }
   bool needsCollision(btBroadphaseProxy* p) const override {
-    if (!(p->m_collisionFilterGroup & m_collisionFilterMask)) return false;
+    if (!(p->m_collisionFilterGroup & this->m_collisionFilterMask)) return false;
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
     if (!o->getUserPointer()) return false;
     return triggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
   }
 };
-
-struct AllRayFilter : btCollisionWorld::AllHitsRayResultCallback {
-  bool triggers;
-  AllRayFilter(const btVector3& a, const btVector3& b, int mask, bool t) : AllHitsRayResultCallback(a, b), triggers(t) {
-    m_collisionFilterGroup = -1;
-    m_collisionFilterMask = mask;
-  }
-  bool needsCollision(btBroadphaseProxy* p) const override {
-    if (!(p->m_collisionFilterGroup & m_collisionFilterMask)) return false;
-    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-    if (!o->getUserPointer()) return false;
-    return triggers || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  }
-};
+using RayFilter = MaskedRay<btCollisionWorld::ClosestRayResultCallback>;
+using AllRayFilter = MaskedRay<btCollisionWorld::AllHitsRayResultCallback>;
 
 // Closest solid hit of a controller sweep, skipping the controller's own shapes and
 // surfaces it moves away from or along. Triangle meshes are only collected here and
