@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "support/VectorExpect.h"
+
 #include "engine/core/Engine.h"
 
 using namespace hr;
-
-namespace {
-void expectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(Transform, WorldFromParentChain) {
   Engine engine;
