@@ -83,8 +83,8 @@ void BuildMainScene(hr::Engine& engine, const LevelData& level) {
   TrackPath path = TrackPath::Build(level);
   GameObject* wp = waypoints(path);
 
-  // The racer before the props: contacts go out in creation order, so the racer hears of a
-  // coin before the coin hides itself and leaves the physics world.
+  // The racer before the props, so it is told of each contact first (the physics layer
+  // reports a coin to the racer either way, even once the coin has hidden itself).
   RacerRig racer = RacerRig::Build(path.frameAt(level.startDistance), wp->transform());
   // The first waypoint ahead of the start.
   racer.player->curWayIndex = path.indexAt(level.startDistance) + 1;
