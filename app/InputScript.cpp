@@ -1,14 +1,18 @@
 #include "app/InputScript.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/TextFile.h"
 
 namespace hr::app {
 namespace {
+
+// A script of a million events is far longer than any race; beyond this it is not a script.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+// Pointer positions further off the screen than this are no touch (and would overflow a float).
+constexpr double kMaxCoordinate = 1e5;
 
 bool parseNumber(const std::string& s, double& v) {
   const char* end = s.data() + s.size();
@@ -26,7 +30,7 @@ InputScript::Load InputScript::parse(const std::string& text, const std::string&
   int lineNo = 0;
   bool fingerDown = false;
   auto bad = [&](const std::string& why) {
-    out.error = source + ":" + std::to_string(lineNo) + ": " + why;
+    out.error = OneLine(source) + ":" + std::to_string(lineNo) + ": " + why;
     return out;
   };
   while (std::getline(in, line)) {
@@ -36,13 +40,14 @@ InputScript::Load InputScript::parse(const std::string& text, const std::string&
     std::vector<std::string> w;
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
-    if (w.size() != 4) return bad("expected 'T down|move|up X Y', got '" + line + "'");
+    if (w.size() != 4) return bad("expected 'T down|move|up X Y', got '" + Excerpt(line) + "'");
 
     ScriptEvent e;
     double x = 0, y = 0;
-    if (!parseNumber(w[0], e.time) || e.time < 0) return bad("time '" + w[0] + "' is not a number of seconds, 0 or more");
+    if (!parseNumber(w[0], e.time) || e.time < 0)
+      return bad("time '" + Excerpt(w[0]) + "' is not a number of seconds, 0 or more");
     if (!events.empty() && e.time < events.back().time)
-      return bad("time " + w[0] + " comes before the previous event's; events must be in time order");
+      return bad("time " + Excerpt(w[0]) + " comes before the previous event's; events must be in time order");
     if (w[1] == "down")
       e.kind = PointerEvent::Down;
     else if (w[1] == "move")
@@ -50,8 +55,11 @@ InputScript::Load InputScript::parse(const std::string& text, const std::string&
     else if (w[1] == "up")
       e.kind = PointerEvent::Up;
     else
-      return bad("unknown event '" + w[1] + "' (expected down, move or up)");
-    if (!parseNumber(w[2], x) || !parseNumber(w[3], y)) return bad("position '" + w[2] + " " + w[3] + "' is not two numbers");
+      return bad("unknown event '" + Excerpt(w[1]) + "' (expected down, move or up)");
+    if (!parseNumber(w[2], x) || !parseNumber(w[3], y) || std::fabs(x) > kMaxCoordinate ||
+        std::fabs(y) > kMaxCoordinate)
+      return bad("position '" + Excerpt(w[2]) + " " + Excerpt(w[3]) +
+                 "' is not two numbers of pixels from -100000 to 100000");
     // A finger can only move or lift while it is down, and can't go down twice.
     if (e.kind == PointerEvent::Down && fingerDown) return bad("'down' while the finger is already down");
     if (e.kind != PointerEvent::Down && !fingerDown) return bad("'" + w[1] + "' while the finger is up");
@@ -64,12 +72,9 @@ InputScript::Load InputScript::parse(const std::string& text, const std::string&
 }
 
 InputScript::Load InputScript::load(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return {std::nullopt, path + ": cannot be read (" + std::strerror(errno) + ")"};
-  std::ostringstream text;
-  text << f.rdbuf();
-  if (f.bad()) return {std::nullopt, path + ": cannot be read"};
-  return parse(text.str(), path);
+  std::string text, error;
+  if (!ReadTextFile(path, kMaxScriptBytes, text, error)) return {std::nullopt, OneLine(error)};
+  return parse(text, path);
 }
 
 void InputScript::poll(double gameTime, std::vector<PointerEvent>& out) {

@@ -1,51 +1,202 @@
 #include "content/LevelFile.h"
 
-
+#include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "content/TrackPath.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace {
 
 using nlohmann::json;
+
+// What the game can build and race. Beyond these a level exhausts memory, takes minutes to
+// start, or throws the racer out of the world.
+constexpr size_t kMaxFileBytes = 4u << 20;
+constexpr int kMaxDepth = 16;
+constexpr size_t kMaxControlPoints = 1000;
+constexpr double kMaxCoordinate = 20000;  // float positions stay finer than a millimetre
+constexpr double kMaxTrackLength = 40000;
+constexpr double kMinTrackLength = 150;  // room for the start, a stretch of road and the run-out
+constexpr size_t kMaxProps = 2000;
+constexpr size_t kMaxPlaced = 4000;  // props and single coins together
 
 // Thrown inside the parser only; turned into the error line at the boundary.
 struct LevelError {
   std::string what;
 };
 
-float number(const json& j, const char* key, float def, const std::string& where) {
-  if (!j.contains(key)) return def;
-  const json& v = j.at(key);
-  if (!v.is_number()) throw LevelError{where + "." + key + " must be a number"};
-  float f = v.get<float>();
-  if (!std::isfinite(f)) throw LevelError{where + "." + key + " must be finite"};
-  return f;
+// A number as the error line shows it: its shortest spelling.
+std::string shown(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
-int integer(const json& j, const char* key, int def, const std::string& where) {
-  if (!j.contains(key)) return def;
-  const json& v = j.at(key);
-  if (!v.is_number_integer()) throw LevelError{where + "." + key + " must be a whole number"};
-  return v.get<int>();
-}
+// One object of the level file and its place in it ("road", "props[3]"). Every number is read
+// through here with the range the game can use, so each error line names the field, the value
+// and the range; a new key is one line: `f.number("key", default, lo, hi)` (top-level keys
+// through `LevelFields(root, "")`).
+class LevelFields {
+ public:
+  LevelFields(const json& obj, std::string where) : obj_(obj), where_(std::move(where)) {}
+
+  bool has(const char* key) const { return obj_.contains(key); }
+  std::string field(const char* key) const { return where_.empty() ? key : where_ + "." + key; }
+  [[noreturn]] void fail(const char* key, const std::string& problem) const {
+    throw LevelError{field(key) + " " + problem};
+  }
+
+  // A number from lo to hi, or `def` when the key is absent.
+  float number(const char* key, float def, double lo, double hi) const {
+    if (!has(key)) return def;
+    const json& v = obj_.at(key);
+    if (!v.is_number()) fail(key, "must be a number");
+    return static_cast<float>(inRange(key, v.get<double>(), lo, hi));
+  }
+  // A whole number from lo to hi, or `def` when the key is absent.
+  int integer(const char* key, int def, int lo, int hi) const {
+    if (!has(key)) return def;
+    const json& v = obj_.at(key);
+    if (!v.is_number_integer()) fail(key, "must be a whole number");
+    // Compared as a double first: the value may not fit any integer type.
+    inRange(key, v.get<double>(), lo, hi);
+    return static_cast<int>(v.get<long long>());
+  }
+  // A number that must be given.
+  float required(const char* key, double lo, double hi) const {
+    if (!has(key)) fail(key, "is missing");
+    return number(key, 0.f, lo, hi);
+  }
+
+ private:
+  double inRange(const char* key, double v, double lo, double hi) const {
+    if (!(v >= lo && v <= hi)) fail(key, "must be from " + shown(lo) + " to " + shown(hi) + " (got " + shown(v) + ")");
+    return v;
+  }
+
+  const json& obj_;
+  std::string where_;
+};
 
 hr::Vector3 point(const json& j, const std::string& where) {
   if (!j.is_array() || j.size() != 3) throw LevelError{where + " must be [x, y, z]"};
   hr::Vector3 p;
-  for (int i = 0; i < 3; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number()) throw LevelError{where + " must hold three numbers"};
-    p[i] = j[static_cast<size_t>(i)].get<float>();
-    if (!std::isfinite(p[i])) throw LevelError{where + " must hold finite numbers"};
+  for (size_t i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) throw LevelError{where + " must hold three numbers"};
+    double v = j[i].get<double>();
+    if (!(std::fabs(v) <= kMaxCoordinate))
+      throw LevelError{where + " must hold numbers from " + shown(-kMaxCoordinate) + " to " + shown(kMaxCoordinate) +
+                       " (got " + shown(v) + ")"};
+    p[static_cast<int>(i)] = static_cast<float>(v);
   }
   return p;
 }
 
-const std::set<std::string> kPropTypes = {"speedPad", "jumpTrack",   "jumpPad",   "flipPad",
-                                          "snowMount", "coins", "weatherZone", "effectZone"};
+const std::set<std::string> kPropTypes = {"speedPad",  "jumpTrack", "jumpPad",     "flipPad",
+                                          "snowMount", "coins",     "weatherZone", "effectZone"};
+
+void controlPoints(const json& root, LevelData& lv) {
+  if (!root.contains("controlPoints") || !root["controlPoints"].is_array())
+    throw LevelError{"controlPoints (a list of [x, y, z]) is missing"};
+  const json& cps = root["controlPoints"];
+  if (cps.size() > kMaxControlPoints)
+    throw LevelError{"controlPoints has " + std::to_string(cps.size()) + " points; at most " +
+                     std::to_string(kMaxControlPoints)};
+  for (size_t i = 0; i < cps.size(); ++i)
+    lv.controlPoints.push_back(point(cps[i], "controlPoints[" + std::to_string(i) + "]"));
+  if (lv.controlPoints.size() < 2) throw LevelError{"controlPoints needs at least 2 points"};
+  double length = 0;
+  for (size_t i = 1; i < lv.controlPoints.size(); ++i) {
+    float d = hr::Vector3::Distance(lv.controlPoints[i], lv.controlPoints[i - 1]);
+    if (d < 1.f) throw LevelError{"controlPoints[" + std::to_string(i) + "] repeats the point before it"};
+    length += d;
+  }
+  // The road follows the points closely; its own length is checked once it is built.
+  if (length > kMaxTrackLength)
+    throw LevelError{"controlPoints span " + shown(std::round(length)) + " units; the track can be at most " +
+                     shown(kMaxTrackLength) + " long"};
+}
+
+void road(const json& root, LevelData& lv) {
+  if (root.contains("road") && !root["road"].is_object()) throw LevelError{"road must be an object"};
+  static const json kNone = json::object();
+  LevelFields f(root.contains("road") ? root["road"] : kNone, "road");
+  lv.slices = f.integer("slices", lv.slices, 1, 64);
+  lv.waypointSpacing = f.number("waypointSpacing", lv.waypointSpacing, 3, 6);
+  lv.roadWidth = f.number("width", lv.roadWidth, 4, 60);
+  lv.railHeight = f.number("railHeight", lv.railHeight, 0, 10);
+  lv.maxBank = f.number("maxBank", lv.maxBank, -30, 30);
+  lv.startDistance = f.number("startDistance", lv.startDistance, 0, kMaxTrackLength);
+}
+
+// Returns how many objects the prop places (a coin line places one per coin).
+size_t prop(const json& p, const std::string& where, const LevelData& lv, LevelProp& prop) {
+  if (!p.is_object()) throw LevelError{where + " must be an object"};
+  if (!p.contains("type") || !p["type"].is_string()) throw LevelError{where + ".type is missing"};
+  prop.type = p["type"].get<std::string>();
+  if (!kPropTypes.count(prop.type)) throw LevelError{where + ".type \"" + hr::Excerpt(prop.type) + "\" is unknown"};
+  LevelFields f(p, where);
+  const double halfRoad = lv.roadWidth * 0.5;
+  prop.at = f.required("at", 0, kMaxTrackLength);
+  prop.length = f.number("length", prop.length, 0, kMaxTrackLength);
+  prop.offset = f.number("offset", prop.offset, -halfRoad, halfRoad);
+  prop.height = f.number("height", prop.height, 0, 40);
+  prop.accTime = f.number("accTime", prop.accTime, 0, 30);
+  prop.accSpeed = f.number("accSpeed", prop.accSpeed, 10, 120);
+  // The arc's vertical term is held within these by the racers' flight too.
+  prop.jumpGravity = f.integer("jumpGravity", prop.jumpGravity, -100, 30);
+  prop.jumpFallSpeed = f.integer("jumpFallSpeed", prop.jumpFallSpeed, 10, 200);
+  prop.spacing = f.number("spacing", prop.spacing, 0.5, kMaxTrackLength);
+  if (prop.type == "jumpTrack" && (prop.length < 4.f || prop.height <= 0.f))
+    throw LevelError{where + " needs a gap length of at least 4 and a positive height"};
+  if (prop.type == "coins") return static_cast<size_t>(std::floor(prop.length / prop.spacing)) + 1;
+  return 1;
+}
+
+void props(const json& root, LevelData& lv) {
+  if (!root.contains("props")) return;
+  const json& props = root["props"];
+  if (!props.is_array()) throw LevelError{"props must be a list"};
+  if (props.size() > kMaxProps)
+    throw LevelError{"props has " + std::to_string(props.size()) + " entries; at most " + std::to_string(kMaxProps)};
+  size_t placed = 0;
+  for (size_t i = 0; i < props.size(); ++i) {
+    const std::string where = "props[" + std::to_string(i) + "]";
+    LevelProp p;
+    placed += prop(props[i], where, lv, p);
+    if (placed > kMaxPlaced)
+      throw LevelError{where + " brings the props and coins to more than " + std::to_string(kMaxPlaced)};
+    lv.props.push_back(p);
+  }
+}
+
+// Checks against the road itself, once the numbers are known to be sane.
+void fitsTheTrack(const LevelData& lv) {
+  const TrackPath path = TrackPath::Build(lv);
+  const double length = path.length();
+  if (length < kMinTrackLength)
+    throw LevelError{"the track is " + shown(std::round(length)) + " units long; it must be at least " +
+                     shown(kMinTrackLength)};
+  if (length > kMaxTrackLength)
+    throw LevelError{"the track is " + shown(std::round(length)) + " units long; it can be at most " +
+                     shown(kMaxTrackLength)};
+  // The racer waits on the road with waypoints ahead of it.
+  const double lastStart = length - kMinTrackLength / 2;
+  if (lv.startDistance > lastStart)
+    throw LevelError{"road.startDistance " + shown(lv.startDistance) + " is too near the end of the track (at most " +
+                     shown(std::floor(lastStart)) + ")"};
+  for (size_t i = 0; i < lv.props.size(); ++i) {
+    const LevelProp& p = lv.props[i];
+    const double end = static_cast<double>(p.at) + p.length;
+    if (end > length)
+      throw LevelError{"props[" + std::to_string(i) + "] ends at " + shown(end) + ", past the end of the track (" +
+                       shown(std::floor(length)) + " units long)"};
+  }
+}
 
 LevelData parse(const json& root) {
   if (!root.is_object()) throw LevelError{"the top level must be an object"};
@@ -54,101 +205,41 @@ LevelData parse(const json& root) {
     if (!root["name"].is_string()) throw LevelError{"name must be text"};
     lv.name = root["name"].get<std::string>();
   }
-  if (!root.contains("controlPoints") || !root["controlPoints"].is_array())
-    throw LevelError{"controlPoints (a list of [x, y, z]) is missing"};
-  const json& cps = root["controlPoints"];
-  for (size_t i = 0; i < cps.size(); ++i) lv.controlPoints.push_back(point(cps[i], "controlPoints[" + std::to_string(i) + "]"));
-  if (lv.controlPoints.size() < 2) throw LevelError{"controlPoints needs at least 2 points"};
-  for (size_t i = 1; i < lv.controlPoints.size(); ++i)
-    if (hr::Vector3::Distance(lv.controlPoints[i], lv.controlPoints[i - 1]) < 1.f)
-      throw LevelError{"controlPoints[" + std::to_string(i) + "] repeats the point before it"};
-
-  const json road = root.value("road", json::object());
-  if (!road.is_object()) throw LevelError{"road must be an object"};
-  lv.slices = integer(road, "slices", lv.slices, "road");
-  lv.waypointSpacing = number(road, "waypointSpacing", lv.waypointSpacing, "road");
-  lv.roadWidth = number(road, "width", lv.roadWidth, "road");
-  lv.railHeight = number(road, "railHeight", lv.railHeight, "road");
-  lv.maxBank = number(road, "maxBank", lv.maxBank, "road");
-  lv.startDistance = number(road, "startDistance", lv.startDistance, "road");
-  if (lv.slices < 1 || lv.slices > 64) throw LevelError{"road.slices must be from 1 to 64"};
-  if (lv.waypointSpacing < 3.f || lv.waypointSpacing > 6.f) throw LevelError{"road.waypointSpacing must be from 3 to 6"};
-  if (lv.roadWidth < 4.f || lv.roadWidth > 60.f) throw LevelError{"road.width must be from 4 to 60"};
-  if (lv.railHeight < 0.f) throw LevelError{"road.railHeight must not be negative"};
-  if (std::fabs(lv.maxBank) > 30.f) throw LevelError{"road.maxBank must be within 30 degrees"};
-  if (lv.startDistance < 0.f) throw LevelError{"road.startDistance must not be negative"};
-
-  const json props = root.value("props", json::array());
-  if (!props.is_array()) throw LevelError{"props must be a list"};
-  for (size_t i = 0; i < props.size(); ++i) {
-    const std::string where = "props[" + std::to_string(i) + "]";
-    const json& p = props[i];
-    if (!p.is_object()) throw LevelError{where + " must be an object"};
-    if (!p.contains("type") || !p["type"].is_string()) throw LevelError{where + ".type is missing"};
-    LevelProp prop;
-    prop.type = p["type"].get<std::string>();
-    if (!kPropTypes.count(prop.type)) throw LevelError{where + ".type \"" + prop.type + "\" is unknown"};
-    if (!p.contains("at")) throw LevelError{where + ".at is missing"};
-    prop.at = number(p, "at", 0.f, where);
-    prop.length = number(p, "length", prop.length, where);
-    prop.offset = number(p, "offset", prop.offset, where);
-    prop.height = number(p, "height", prop.height, where);
-    prop.accTime = number(p, "accTime", prop.accTime, where);
-    prop.accSpeed = number(p, "accSpeed", prop.accSpeed, where);
-    prop.jumpGravity = integer(p, "jumpGravity", prop.jumpGravity, where);
-    prop.jumpFallSpeed = integer(p, "jumpFallSpeed", prop.jumpFallSpeed, where);
-    prop.spacing = number(p, "spacing", prop.spacing, where);
-    if (prop.at < 0.f) throw LevelError{where + ".at must not be negative"};
-    if (prop.length < 0.f) throw LevelError{where + ".length must not be negative"};
-    if (prop.type == "coins" && prop.spacing < 0.5f) throw LevelError{where + ".spacing must be at least 0.5"};
-    if (prop.type == "jumpTrack" && (prop.length < 4.f || prop.height <= 0.f))
-      throw LevelError{where + " needs a gap length of at least 4 and a positive height"};
-    lv.props.push_back(prop);
-  }
+  controlPoints(root, lv);
+  road(root, lv);
+  props(root, lv);
+  fitsTheTrack(lv);
   return lv;
+}
+
+LevelLoad failed(const std::string& line) {
+  LevelLoad out;
+  // One line, whatever the path or the library's message held.
+  out.error = hr::OneLine(line);
+  return out;
 }
 
 }  // namespace
 
-static LevelLoad parseLevel(const std::string& text, const std::string& source);
-
 LevelLoad ParseLevel(const std::string& text, const std::string& source) {
-  LevelLoad out = parseLevel(text, source);
-  // One line: the parser quotes what it last read, which may span lines.
-  for (char& c : out.error)
-    if (c == '\n' || c == '\r') c = ' ';
-  return out;
-}
-
-static LevelLoad parseLevel(const std::string& text, const std::string& source) {
-  LevelLoad out;
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    out.error = source + ": not valid JSON: " + e.what();
-    return out;
-  }
+  std::string error;
+  if (!hr::ParseJsonText(text, kMaxDepth, root, error)) return failed(source + ": " + error);
+  LevelLoad out;
   try {
     out.level = parse(root);
   } catch (const LevelError& e) {
-    out.error = source + ": " + e.what;
+    return failed(source + ": " + e.what);
   } catch (const json::exception& e) {
-    out.error = source + ": " + e.what();
+    return failed(source + ": " + hr::Excerpt(e.what(), 160));
   }
   return out;
 }
 
 LevelLoad LoadLevelFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LevelLoad out;
-    out.error = path + ": cannot be read";
-    return out;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseLevel(ss.str(), path);
+  std::string text, error;
+  if (!hr::ReadTextFile(path, kMaxFileBytes, text, error)) return failed(error);
+  return ParseLevel(text, path);
 }
 
 std::string DefaultLevelPath() {

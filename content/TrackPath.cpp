@@ -14,15 +14,28 @@ namespace {
 constexpr float kKickLength = 24.f;  // run-up of a jump track
 constexpr float kKickHeight = 2.2f;
 
-// Extra height of the road surface at distance s: the kickers that lift racers into the jumps.
-float kick(const LevelData& level, float s) {
-  float h = 0.f;
+// A range of sample indices holding every i whose distance spacing * i lies in (from, to]
+// (one more on each side against rounding: callers test the exact condition).
+std::pair<size_t, size_t> indicesAround(float from, float to, float spacing, size_t n) {
+  auto index = [&](float d, float extra) {
+    return static_cast<size_t>(std::clamp(std::floor(d / spacing) + extra, 0.f, static_cast<float>(n)));
+  };
+  return {index(from, 0.f), index(to, 2.f)};
+}
+
+// Lifts the road surface into the kickers that throw racers into the jumps. Each jump
+// touches only the samples of its own run-up, so building stays linear in the props.
+void addKicks(const LevelData& level, float spacing, std::vector<Vector3>& pts) {
+  std::vector<float> h(pts.size(), 0.f);
   for (const LevelProp& p : level.props) {
     if (p.type != "jumpTrack") continue;
-    float t = (s - (p.at - kKickLength)) / kKickLength;
-    if (t > 0.f && t <= 1.f) h = std::max(h, kKickHeight * t * t);
+    auto [first, last] = indicesAround(p.at - kKickLength, p.at, spacing, pts.size());
+    for (size_t i = first; i < last; ++i) {
+      float t = (spacing * static_cast<float>(i) - (p.at - kKickLength)) / kKickLength;
+      if (t > 0.f && t <= 1.f) h[i] = std::max(h[i], kKickHeight * t * t);
+    }
   }
-  return h;
+  for (size_t i = 0; i < pts.size(); ++i) pts[i].y += h[i];
 }
 
 }  // namespace
@@ -57,7 +70,7 @@ TrackPath TrackPath::Build(const LevelData& level) {
   const size_t n = pts.size();
   if (n < 3) return path;
 
-  for (size_t i = 0; i < n; ++i) pts[i].y += kick(level, path.spacing_ * static_cast<float>(i));
+  addKicks(level, path.spacing_, pts);
 
   std::vector<Vector3> dirs(n);
   for (size_t i = 0; i < n; ++i) {
@@ -104,7 +117,8 @@ TrackPath TrackPath::Build(const LevelData& level) {
   for (const LevelProp& p : level.props) {
     if (p.type != "jumpTrack") continue;
     path.gaps_.push_back({p.at, p.at + p.length});
-    for (size_t i = 0; i < n; ++i) {
+    auto [first, last] = indicesAround(p.at, p.at + p.length, path.spacing_, n);
+    for (size_t i = first; i < last; ++i) {
       float s = path.spacing_ * static_cast<float>(i);
       if (s > p.at && s < p.at + p.length) path.gap_[i] = true;
     }
@@ -114,13 +128,16 @@ TrackPath TrackPath::Build(const LevelData& level) {
 
 int TrackPath::indexAt(float distance) const {
   if (samples_.empty()) return 0;
-  int i = static_cast<int>(std::floor(distance / spacing_));
-  return std::clamp(i, 0, static_cast<int>(samples_.size()) - 1);
+  // Clamped as a float first: a distance from anywhere must not overflow the cast.
+  const float last = static_cast<float>(samples_.size() - 1);
+  const float u = std::floor(distance / spacing_);
+  return static_cast<int>(u >= 0.f ? std::min(u, last) : 0.f);
 }
 
 TrackFrame TrackPath::frameAt(float distance) const {
   if (samples_.empty()) return {};
-  float u = std::clamp(distance / spacing_, 0.f, static_cast<float>(samples_.size() - 1));
+  float u = distance / spacing_;
+  u = u >= 0.f ? std::min(u, static_cast<float>(samples_.size() - 1)) : 0.f;  // NaN too
   size_t i = static_cast<size_t>(std::floor(u));
   if (i + 1 >= samples_.size()) return samples_.back();
   float t = u - static_cast<float>(i);

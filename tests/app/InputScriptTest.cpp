@@ -39,6 +39,8 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
       {"nan down 1 2\n", "s.txt:1:"},
       {"1 tap 1 2\n", "s.txt:1:"},
       {"1 down a 2\n", "s.txt:1:"},
+      {"1 down 1e39 2\n", "s.txt:1:"},  // beyond a float
+      {"1 down 5 -100001\n", "s.txt:1:"},
       {"1 down 1 2 3\n", "s.txt:1:"},
       {"1 move 1 2\n", "s.txt:1:"},                 // finger not down
       {"0 down 1 2\n0.5 down 1 2\n", "s.txt:2:"},   // already down
@@ -52,10 +54,18 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
   }
 }
 
-TEST(InputScript, MissingFileIsNamed) {
-  auto l = InputScript::load("/nonexistent/input.txt");
-  EXPECT_FALSE(l.events);
-  EXPECT_NE(l.error.find("/nonexistent/input.txt"), std::string::npos);
+TEST(InputScript, UnreadableFilesAndHugeLinesGiveOneShortLine) {
+  auto missing = InputScript::load("/nonexistent/input.txt");
+  EXPECT_FALSE(missing.events);
+  EXPECT_EQ(missing.error, "/nonexistent/input.txt: cannot be read (No such file or directory)");
+  auto dir = InputScript::load("/tmp");
+  EXPECT_FALSE(dir.events);
+  EXPECT_EQ(dir.error, "/tmp: is a directory");
+
+  auto huge = InputScript::parse("0 down 1 2\n" + std::string(1 << 20, '\x07') + " x y\n", "s.txt");
+  EXPECT_FALSE(huge.events);
+  EXPECT_EQ(huge.error.rfind("s.txt:2: expected 'T down|move|up X Y', got '\\x07\\x07", 0), 0u) << huge.error;
+  EXPECT_LT(huge.error.size(), 250u);
 }
 
 // Events reach the game at the first frame whose time is at or after their own, as touch 0.

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace hr {
+
+// Files and texts that come from outside the game: read with a size limit, so a huge file,
+// a device or a directory gives a clear error instead of exhausting memory, and quoted in
+// error lines without letting control bytes or megabytes of text through.
+
+// Reads the whole file (a pipe too) of at most `maxBytes`. On failure returns false and sets
+// `error` to the path and the problem: "is a directory", "cannot be read (reason)" or
+// "is larger than the N-byte limit".
+bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
+
+// `s` fit for one line of a message: control bytes, DEL and bytes that are not UTF-8 are
+// written as \xNN, so a name or a library's message can neither break the line nor the terminal.
+std::string OneLine(std::string_view s);
+
+// At most about `max` bytes of `s` for quoting a bad value: cut at a character boundary with
+// "..." marking the cut, then made one-line.
+std::string Excerpt(std::string_view s, size_t max = 40);
+
+}  // namespace hr
