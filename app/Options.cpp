@@ -67,22 +67,27 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   Options o;
   std::string seed, width, height, seconds, fixedDt, frameDt;
   std::vector<std::string> shots;
-  cli.add_option("--level", o.level, "Level file to race (default: levels/default.json)");
-  cli.add_option("--seed", seed, "Seed of the game's random numbers (default: a fresh one, reported)");
-  cli.add_option("--prefs", o.prefs, "Preferences file (default: the user's data directory)");
-  cli.add_option("--width", width, "Screen width in pixels (default 540)");
-  cli.add_option("--height", height, "Screen height in pixels (default 960)");
+  cli.add_option("--level", o.level, "Level file to race (default: levels/default.json)")->type_name("FILE");
+  cli.add_option("--seed", seed, "Seed of the game's random numbers (default: a fresh one, reported)")->type_name("N");
+  cli.add_option("--prefs", o.prefs, "Preferences file (default: the user's data directory)")->type_name("FILE");
+  cli.add_option("--width", width, "Screen width in pixels (default 540)")->type_name("W");
+  cli.add_option("--height", height, "Screen height in pixels (default 960)")->type_name("H");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-  cli.add_option("--scene", o.scene, "First scene to load (default LoadScene)");
+  cli.add_option("--scene", o.scene, "First scene to load (default LoadScene)")->type_name("NAME");
   cli.add_flag("--headless", o.headless, "No window, GL or audio device");
-  cli.add_option("--seconds", seconds, "Quit after this many game seconds");
-  cli.add_option("--input", o.input, "Replay pointer events from a script file");
+  cli.add_option("--seconds", seconds, "Quit after this many game seconds")->type_name("T");
+  cli.add_option("--input", o.input, "Replay pointer events from a script file")->type_name("FILE");
   cli.add_flag("--autopilot", o.autopilot, "A bot finger plays the race");
-  cli.add_option("--fixed-dt", fixedDt, "Physics step in seconds (default 0.02)");
-  cli.add_option("--frame-dt", frameDt, "Headless frame length in seconds (default 1/60)");
-  cli.add_option("--trace", o.trace, "Write one JSON line per physics step to this file");
-  cli.add_option("--screenshot", shots, "T:FILE, a PNG of the frame at game time T (repeatable)");
+  cli.add_option("--fixed-dt", fixedDt, "Physics step in seconds (default 0.02)")->type_name("S");
+  cli.add_option("--frame-dt", frameDt, "Headless frame length in seconds (default 1/60)")->type_name("S");
+  cli.add_option("--trace", o.trace, "Write one JSON line per physics step to this file")->type_name("FILE");
+  cli.add_option("--screenshot", shots, "A PNG of the frame at game time T (repeatable)")->type_name("T:FILE");
   cli.add_flag("--json", o.json, "Print the result object on stdout at exit");
+  cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr (it always goes to the log file)");
+  cli.footer(
+      "Log file: $XDG_STATE_HOME/hillrush/hillrush.log (default ~/.local/state/hillrush/), replaced each start.\n"
+      "Exit status: 0 on a normal end; 1 when the run failed (a trace or screenshot could not be written);\n"
+      "2 on a bad argument or an unreadable or invalid file, with one line on stderr naming it.");
 
   std::vector<const char*> argv;
   argv.push_back(args.empty() ? "hillrush" : args[0].c_str());

@@ -30,6 +30,7 @@ struct Options {
   std::string trace;
   std::vector<Screenshot> screenshots;
   bool json = false;
+  bool verbose = false;  // the engine log on stderr too
 };
 
 // Either options, or the exit status and the text to print (help goes to stdout with

@@ -12,6 +12,7 @@
 #include "app/EngineSetup.h"
 #include "app/InputScript.h"
 #include "app/ResultJson.h"
+#include "app/RunLog.h"
 #include "app/TraceWriter.h"
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
@@ -79,6 +80,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     if (!l.events) return bad("hillrush: --input " + l.error);
     script = std::make_shared<InputScript>(std::move(*l.events));
   }
+
+  // From here on the engine log goes to the log file (and stderr with --verbose).
+  RunLog log(o.verbose, err);
+  log.openFile(LogFile::defaultPath());
 
   EngineConfig cfg;
   cfg.fixedDeltaTime = static_cast<float>(o.fixedDt);

@@ -33,7 +33,7 @@ std::unique_ptr<AudioBackend> openBackend(AudioBackendKind kind, const char* dev
   if (kind == AudioBackendKind::Device) {
     std::string error;
     if (auto al = OpenAlBackend::Open(&error, deviceName)) return al;
-    Debug::LogWarning("Audio: no output device (" + error + "); sound is off");
+    Log::Notice("no sound device (" + error + "); playing without sound");
   }
   return std::make_unique<SilentAudioBackend>();
 }

@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/core/StderrCapture.h"
+
 namespace hr {
 
 struct OpenAlBackend::Impl {
@@ -78,7 +81,19 @@ struct OpenAlBackend::Impl {
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string* error, const char* deviceName, int maxVoices) {
   auto impl = std::make_unique<Impl>();
-  impl->device = alcOpenDevice(deviceName);
+  {
+    // OpenAL and the sound system under it print their own lines when no device answers;
+    // those belong in the log, and the caller says what it means in one line of ours.
+    StderrCapture raw;
+    impl->device = alcOpenDevice(deviceName);
+    std::string said = raw.take();
+    for (size_t at = 0; at < said.size();) {
+      size_t end = said.find('\n', at);
+      if (end == std::string::npos) end = said.size();
+      if (end > at) Debug::Log("Audio library: " + said.substr(at, end - at));
+      at = end + 1;
+    }
+  }
   if (!impl->device) {
     if (error) *error = deviceName ? std::string("can't open \"") + deviceName + "\"" : "can't open the default device";
     return nullptr;

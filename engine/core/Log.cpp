@@ -12,6 +12,7 @@ struct LogState {
   int nextId = 1;
   int captures = 0;
   LogLevel stderrLevel = LogLevel::Warning;
+  bool stderrOn = true;
 };
 
 LogState& state() {
@@ -19,7 +20,9 @@ LogState& state() {
   return s;
 }
 
-const char* levelName(LogLevel l) {
+}  // namespace
+
+const char* Log::LevelName(LogLevel l) {
   switch (l) {
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
@@ -28,20 +31,32 @@ const char* levelName(LogLevel l) {
   return "";
 }
 
-}  // namespace
+std::string Log::Line(const LogEntry& e) {
+  return e.notice ? "hillrush: " + e.text : std::string("hillrush: ") + LevelName(e.level) + ": " + e.text;
+}
 
-void Log::Write(LogLevel level, const std::string& text) {
+namespace {
+void deliver(const LogEntry& e) {
   auto& s = state();
-  std::vector<Sink> sinks;
+  std::vector<Log::Sink> sinks;
   bool toStderr;
   {
     std::lock_guard lock(s.m);
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
-    toStderr = s.captures == 0 && level >= s.stderrLevel;
+    toStderr = s.captures == 0 && s.stderrOn && (e.notice || e.level >= s.stderrLevel);
   }
-  LogEntry e{level, text};
   for (auto& sink : sinks) sink(e);
-  if (toStderr) std::fprintf(stderr, "hillrush: %s: %s\n", levelName(level), text.c_str());
+  if (toStderr) std::fprintf(stderr, "%s\n", Log::Line(e).c_str());
+}
+}  // namespace
+
+void Log::Write(LogLevel level, const std::string& text) { deliver({level, text}); }
+
+void Log::Notice(const std::string& text) { deliver({LogLevel::Warning, text, true}); }
+
+void Log::SetStderrEnabled(bool on) {
+  std::lock_guard lock(state().m);
+  state().stderrOn = on;
 }
 
 void Log::SetStderrLevel(LogLevel level) {

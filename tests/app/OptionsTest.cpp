@@ -28,7 +28,7 @@ TEST(Options, ReadsEveryOption) {
   auto p = parse({"--level", "l.json", "--seed", "42", "--prefs", "p.json", "--width", "720", "--height", "1280",
                   "--fullscreen", "--scene", "MainScene", "--seconds", "4.5", "--input", "in.txt",
                   "--autopilot", "--fixed-dt", "0.01", "--frame-dt", "0.025", "--trace", "t.jsonl", "--screenshot",
-                  "1.5:a.png", "--screenshot", "3:dir/b:c.png", "--json"});
+                  "1.5:a.png", "--screenshot", "3:dir/b:c.png", "--json", "--verbose"});
   ASSERT_TRUE(p.options) << p.message;
   const Options& o = *p.options;
   EXPECT_EQ(o.level, "l.json");
@@ -49,7 +49,9 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.screenshots[0].file, "a.png");
   EXPECT_EQ(o.screenshots[1].file, "dir/b:c.png");  // only the first colon splits
   EXPECT_TRUE(o.json);
+  EXPECT_TRUE(o.verbose);
   EXPECT_TRUE(parse({"--headless"}).options->headless);
+  EXPECT_FALSE(parse({}).options->verbose);
 }
 
 TEST(Options, HelpGoesToStdoutWithStatusZero) {
@@ -57,6 +59,10 @@ TEST(Options, HelpGoesToStdoutWithStatusZero) {
   EXPECT_FALSE(p.options);
   EXPECT_EQ(p.status, 0);
   EXPECT_NE(p.message.find("--autopilot"), std::string::npos);
+  // Each value's kind, the keys and the exit statuses are all in the help.
+  for (const char* part : {"--seed N", "--screenshot T:FILE", "--fixed-dt S", "--level FILE",
+                           "Exit status: 0", "2 on a bad argument"})
+    EXPECT_NE(p.message.find(part), std::string::npos) << part << " in\n" << p.message;
 }
 
 TEST(Options, BadArgumentsAreOneLineNamingTheArgument) {

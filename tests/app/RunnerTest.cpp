@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -23,8 +24,18 @@ class RunnerTest : public ::testing::Test {
            ("hillrush-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
             std::to_string(::getpid()));
     fs::create_directories(dir_);
+    // The log file goes to the scratch folder, not the user's state folder.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    savedState_ = state ? std::optional<std::string>(state) : std::nullopt;
+    ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (savedState_)
+      ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+    else
+      ::unsetenv("XDG_STATE_HOME");
+    fs::remove_all(dir_);
+  }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::string write(const std::string& name, const std::string& text) const {
@@ -51,6 +62,7 @@ class RunnerTest : public ::testing::Test {
   nlohmann::ordered_json result() const { return nlohmann::ordered_json::parse(out_.str()); }
 
   fs::path dir_;
+  std::optional<std::string> savedState_;
   std::ostringstream out_, err_;
 };
 
@@ -209,6 +221,29 @@ TEST_F(RunnerTest, BadInputLeavesAnExistingTraceFileAlone) {
   std::ifstream in(trace);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "earlier run\n");
+}
+
+// The engine log goes to the log file, and to stderr only with --verbose; a run's log
+// replaces the last one.
+TEST_F(RunnerTest, TheLogGoesToTheStateFolderAndToStderrOnlyWhenVerbose) {
+  std::string prefs = write("prefs.json", "{ oops");  // a corrupt store is reported in the log
+  const fs::path logFile = dir_ / "state" / "hillrush" / "hillrush.log";
+  auto logText = [&] {
+    std::ifstream in(logFile);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  ASSERT_EQ(run({"--scene", "Empty", "--prefs", prefs, "--seconds", "0.1"}), 0);
+  EXPECT_NE(logText().find("warning: preferences file " + prefs), std::string::npos) << logText();
+  EXPECT_EQ(err_.str(), "");
+
+  write("prefs.json", "{ oops");
+  ASSERT_EQ(run({"--scene", "Empty", "--prefs", prefs, "--seconds", "0.1", "--verbose"}), 0);
+  const std::string err = err_.str();
+  EXPECT_EQ(err.rfind("hillrush: warning: preferences file " + prefs, 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+  ASSERT_EQ(run({"--scene", "Empty", "--prefs", prefs, "--seconds", "0.1"}), 0);
+  EXPECT_EQ(logText().find("preferences file"), std::string::npos) << "replaced at each start";
 }
 
 TEST_F(RunnerTest, ScriptedInputRunsToTheEnd) {

@@ -20,13 +20,18 @@ const bool kNullDriver = [] {
   return true;
 }();
 
-TEST(AudioDevice, AMissingDeviceFallsBackToSilentWithOneLogLine) {
+TEST(AudioDevice, AMissingDeviceFallsBackToSilentWithOneNotice) {
   LogCapture log;
   Engine engine;
   auto* audio = engine.addModule<AudioModule>(engine, AudioBackendKind::Device, "no such device");
   EXPECT_STREQ(audio->backendName(), "silent");
-  ASSERT_EQ(log.entries().size(), 1u);
-  EXPECT_NE(log.entries()[0].text.find("no output device"), std::string::npos);
+  // Whatever the library said is info for the log file; the person playing gets one line.
+  std::vector<LogEntry> notices;
+  for (auto& e : log.entries())
+    if (e.level != LogLevel::Info) notices.push_back(e);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].notice);
+  EXPECT_EQ(Log::Line(notices[0]), "hillrush: no sound device (can't open \"no such device\"); playing without sound");
 }
 
 TEST(AudioDevice, VoicesPlayThroughOpenAl) {
