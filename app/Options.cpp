@@ -4,9 +4,16 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace hr::app {
 namespace {
+
+// Step and frame lengths: below a millisecond a run of game seconds costs millions of steps;
+// above a second a step tunnels through everything and a frame is no frame.
+constexpr double kMinStep = 0.001, kMaxStep = 1.0;
+// An hour of game time: a race takes a minute or two, and even a soak stays bounded.
+constexpr double kMaxSeconds = 3600.0;
 
 // Thrown with the whole message line; caught in ParseOptions.
 struct BadArgument {
@@ -17,13 +24,16 @@ struct BadArgument {
   throw BadArgument{"hillrush: " + option + " '" + value + "': " + want};
 }
 
-double parseReal(const std::string& option, const std::string& text, bool allowZero) {
+// A number of seconds from `lo` to `hi`.
+double parseSeconds(const std::string& option, const std::string& text, double lo, double hi) {
   double v = 0;
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, v);
-  const char* want = allowZero ? "expected a number of seconds, 0 or more" : "expected a number greater than 0";
-  if (text.empty() || ec != std::errc() || p != end || !std::isfinite(v)) fail(option, text, want);
-  if (v < 0 || (!allowZero && v == 0)) fail(option, text, want);
+  if (text.empty() || ec != std::errc() || p != end || !(v >= lo && v <= hi)) {
+    std::ostringstream want;
+    want << "expected a number of seconds from " << lo << " to " << hi;
+    fail(option, text, want.str());
+  }
   return v;
 }
 
@@ -51,7 +61,7 @@ Screenshot parseScreenshot(const std::string& text) {
   if (colon == std::string::npos || colon + 1 == text.size())
     fail("--screenshot", text, "expected T:FILE (game seconds, a colon, a PNG file)");
   Screenshot s;
-  s.time = parseReal("--screenshot", text.substr(0, colon), true);
+  s.time = parseSeconds("--screenshot", text.substr(0, colon), 0.0, kMaxSeconds);
   s.file = text.substr(colon + 1);
   return s;
 }
@@ -109,19 +119,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (cli.count("--seed")) o.seed = parseSeed(seed);
     if (cli.count("--width")) o.width = parseSize("--width", width);
     if (cli.count("--height")) o.height = parseSize("--height", height);
-    if (cli.count("--seconds")) o.seconds = parseReal("--seconds", seconds, true);
-    if (cli.count("--fixed-dt")) o.fixedDt = parseReal("--fixed-dt", fixedDt, false);
-    if (cli.count("--frame-dt")) o.frameDt = parseReal("--frame-dt", frameDt, false);
+    if (cli.count("--seconds")) o.seconds = parseSeconds("--seconds", seconds, 0.0, kMaxSeconds);
+    if (cli.count("--fixed-dt")) o.fixedDt = parseSeconds("--fixed-dt", fixedDt, kMinStep, kMaxStep);
+    if (cli.count("--frame-dt")) o.frameDt = parseSeconds("--frame-dt", frameDt, kMinStep, kMaxStep);
     if (cli.count("--level")) requireName("--level", o.level);
     if (cli.count("--prefs")) requireName("--prefs", o.prefs);
     if (cli.count("--input")) requireName("--input", o.input);
     if (cli.count("--trace")) requireName("--trace", o.trace);
     requireName("--scene", o.scene);
     for (auto& s : shots) o.screenshots.push_back(parseScreenshot(s));
-    // A physics step longer than a second tunnels through everything; a frame longer than
-    // that is not a frame.
-    if (o.fixedDt > 1.0) fail("--fixed-dt", fixedDt, "expected at most 1 second");
-    if (o.frameDt > 1.0) fail("--frame-dt", frameDt, "expected at most 1 second");
     for (size_t i = 0; i < o.screenshots.size(); ++i)
       if (o.seconds && o.screenshots[i].time > *o.seconds)
         fail("--screenshot", shots[i], "after the end of the run (--seconds " + seconds + ")");

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Log.h"
+
 namespace hr::app {
 namespace {
 
@@ -59,7 +61,15 @@ void TraceWriter::fixedStep(float dt) {
   double t = engine_.time().fixedTime + dt;
   std::optional<RacerTrace> racer;
   if (auto* hooks = engine_.module<RunHooks>(); hooks && hooks->trace) racer = hooks->trace(engine_);
-  out_ << TraceLine(t, racer, engine_.activeScene().name).dump() << '\n';
+  if (stopped_) return;
+  std::string line = TraceLine(t, racer, engine_.activeScene().name).dump() + '\n';
+  if (bytes_ + line.size() > maxBytes_) {
+    stopped_ = true;
+    Debug::LogWarning("trace " + path_ + " reached its size limit; later steps are not written");
+    return;
+  }
+  out_ << line;
+  bytes_ += line.size();
   ++lines_;
 }
 
@@ -69,6 +79,13 @@ bool TraceWriter::finish(std::string& error) {
   out_.close();
   if (!ok || out_.fail()) {
     error = path_ + ": lines were lost while writing (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (stopped_) {
+    const bool mib = maxBytes_ >= (1u << 20) && maxBytes_ % (1u << 20) == 0;
+    const std::string limit = mib ? std::to_string(maxBytes_ >> 20) + " MiB" : std::to_string(maxBytes_) + "-byte";
+    error = path_ + ": stopped after " + std::to_string(lines_) + " lines at the " + limit +
+            " limit; the later steps are not in it";
     return false;
   }
   return true;

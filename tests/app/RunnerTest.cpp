@@ -160,6 +160,26 @@ TEST_F(RunnerTest, AutopilotRaceTraceCarriesTheRacer) {
   EXPECT_GE(r["rank"].get<int>(), 1);
 }
 
+TEST_F(RunnerTest, TraceStopsAtItsSizeLimitWithWholeLinesAndSaysSo) {
+  Engine engine;
+  std::string error, file = path("capped.jsonl");
+  auto out = TraceWriter::openFile(file, error);
+  ASSERT_TRUE(out) << error;
+  auto* trace = engine.addModule<TraceWriter>(engine, file, std::move(*out), 100);
+  for (int i = 0; i < 20; ++i) engine.frame(0.02);
+  EXPECT_TRUE(trace->stopped());
+  EXPECT_FALSE(trace->finish(error));
+  EXPECT_EQ(error, file + ": stopped after " + std::to_string(trace->lines()) +
+                       " lines at the 100-byte limit; the later steps are not in it");
+  EXPECT_GT(trace->lines(), 0);
+  std::ifstream in(file);
+  std::string line;
+  long n = 0;
+  for (; std::getline(in, line); ++n) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+  EXPECT_EQ(n, trace->lines());
+  EXPECT_LE(fs::file_size(file), 100u);
+}
+
 TEST(TraceLine, RacerKeysComeBetweenTimeAndSceneInContractOrder) {
   RacerTrace r;
   r.pos = {1.5f, -2.f, 12.3f};
