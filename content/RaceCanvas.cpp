@@ -10,10 +10,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerSystem.h"
+#include "game/ui/ControlsHint.h"
 #include "game/ui/UIManager.h"
 
 using hr::Color;
@@ -68,6 +70,14 @@ hr::Text* label(const std::string& name, hr::Transform* parent, Vector2 amin, Ve
   return t;
 }
 
+// A dark blue outline around a text, `width` canvas units thick.
+hr::Text* outlined(hr::Text* t, float width) {
+  auto* o = t->gameObject()->AddComponent<hr::Outline>();
+  o->effectColor = Color(0.03f, 0.14f, 0.33f, 0.85f);
+  o->effectDistance = {width, -width};
+  return t;
+}
+
 hr::Image* image(const std::string& name, hr::Transform* parent, Vector2 amin, Vector2 amax, Vector2 pos, Vector2 size,
                  std::shared_ptr<hr::Texture> sprite, Color c, bool catchesTaps) {
   hr::RectTransform* rt = UiChild(name, parent, amin, amax, pos, size);
@@ -114,14 +124,19 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
   joystick->uiRoot = rootRt;
   joystick->cg = cg;
 
-  // Ready screen: title, hint and the two settings buttons.
+  // Ready screen: title, hint and the two settings buttons. A dark outline keeps the words
+  // readable over the pale sky and the snow alike.
   hr::RectTransform* ready = UiChild("ReadyPanel", root, full0, full1, {}, {});
-  label("Title", ready, {0.5f, 0.78f}, {0.5f, 0.78f}, {}, {600, 120}, "HILLRUSH", 88, Color::Hex(0xffffff));
-  label("Subtitle", ready, {0.5f, 0.71f}, {0.5f, 0.71f}, {}, {600, 60}, "roll down the mountain!", 34,
-        Color::Hex(0xe7f5ff), false);
-  label("Hint", ready, {0.5f, 0.22f}, {0.5f, 0.22f}, {}, {640, 80}, "TAP TO START", 52, Color::Hex(0xffe066));
-  label("HintSub", ready, {0.5f, 0.16f}, {0.5f, 0.16f}, {}, {640, 60}, "drag to steer - hold to speed up", 28,
-        Color::white(), false);
+  outlined(label("Title", ready, {0.5f, 0.78f}, {0.5f, 0.78f}, {}, {600, 120}, "HILLRUSH", 88, Color::Hex(0xffffff)), 3);
+  outlined(label("Subtitle", ready, {0.5f, 0.71f}, {0.5f, 0.71f}, {}, {600, 60}, "roll down the mountain!", 34,
+                 Color::white()),
+           2);
+  auto* hints = ready->gameObject()->AddComponent<ControlsHint>();
+  hints->startText = outlined(
+      label("Hint", ready, {0.5f, 0.22f}, {0.5f, 0.22f}, {}, {640, 80}, "TAP TO START", 52, Color::Hex(0xffe066)), 3);
+  hints->controlsText = outlined(label("HintSub", ready, {0.5f, 0.15f}, {0.5f, 0.15f}, {}, {640, 90},
+                                       "drag to steer \u00b7 hold to speed up", 28, Color::white(), false),
+                                 2);
   hr::Button* sound = toggle("SoundBtn", ready, {-90, -80}, "SND");
   hr::Button* buzz = toggle("BuzzBtn", ready, {-230, -80}, "VIB");
 

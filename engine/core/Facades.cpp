@@ -39,6 +39,7 @@ bool GetMouseButtonUp(int b) { return Engine::current().input().GetMouseButtonUp
 Vector3 mousePosition() { return Engine::current().input().mousePosition(); }
 int touchCount() { return Engine::current().input().touchCount(); }
 Touch GetTouch(int i) { return Engine::current().input().GetTouch(i); }
+InputDevice device() { return Engine::current().input().device(); }
 }  // namespace Input
 
 namespace PlayerPrefs {

@@ -33,6 +33,7 @@ void InputState::beginFrame(double gameTime) {
 }
 
 bool InputState::apply(const PointerEvent& e, std::vector<int>& changedTouches, bool (&changedButtons)[3]) {
+  if (e.kind == PointerEvent::Down) noteDevice(e.device);
   if (e.touch) {
     auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
     bool changed = std::count(changedTouches.begin(), changedTouches.end(), e.id) > 0;

@@ -16,6 +16,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// The kind of device behind a pointer event: keys and gamepads make a virtual finger.
+enum class InputDevice { Unknown, Touch, Mouse, Keyboard, Gamepad };
+
 // A raw pointer event from a backend. Touch events carry a finger id; mouse events use
 // button 0..2. Coordinates are pixels from the bottom-left.
 struct PointerEvent {
@@ -23,6 +26,7 @@ struct PointerEvent {
   bool touch = false;
   int id = 0;  // finger id or mouse button
   Vector2 position;
+  InputDevice device = InputDevice::Unknown;
 };
 
 // Where pointer events come from: SDL, a script, the autopilot, or a test.
@@ -53,6 +57,12 @@ class InputState {
   Touch GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
   const std::vector<Touch>& touches() const { return touches_; }
   bool anyPointerHeld() const;
+  // The device that pressed last (a backend may also name one it sees, such as a gamepad
+  // plugged in); the ready screen shows the controls for it. Unknown until then.
+  InputDevice device() const { return device_; }
+  void noteDevice(InputDevice d) {
+    if (d != InputDevice::Unknown) device_ = d;
+  }
 
  private:
   static bool valid(int b) { return b >= 0 && b < 3; }
@@ -63,6 +73,7 @@ class InputState {
   Vector2 mouse_;
   std::vector<Touch> touches_;
   int primaryFinger_ = -1;  // the touch that drives mouse button 0
+  InputDevice device_ = InputDevice::Unknown;
 };
 
 // The common engine's static spelling of the current engine's input.
@@ -73,6 +84,7 @@ bool GetMouseButtonUp(int b);
 Vector3 mousePosition();
 int touchCount();
 Touch GetTouch(int i);
+InputDevice device();
 }  // namespace Input
 
 }  // namespace hr

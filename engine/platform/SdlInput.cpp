@@ -18,6 +18,24 @@ constexpr float kMaxDrag = 72.f;
 constexpr float kNeutralRise = 2.f;
 constexpr float kStickDeadZone = 0.2f;
 
+// The keys of the virtual finger, one bit each, so letting go of one of two keys for the
+// same control keeps it held.
+enum KeyBit : unsigned { kSpace = 1, kUp = 2, kW = 4, kLeft = 8, kA = 16, kRight = 32, kD = 64 };
+constexpr unsigned kHoldKeys = kSpace | kUp | kW, kLeftKeys = kLeft | kA, kRightKeys = kRight | kD;
+
+unsigned keyBit(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_SPACE: return kSpace;
+    case SDLK_UP: return kUp;
+    case SDLK_w: return kW;
+    case SDLK_LEFT: return kLeft;
+    case SDLK_a: return kA;
+    case SDLK_RIGHT: return kRight;
+    case SDLK_d: return kD;
+    default: return 0;
+  }
+}
+
 double nowSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -36,6 +54,7 @@ void SdlInput::handle(const SDL_Event& e) {
       PointerEvent p;
       p.kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up;
       p.id = mouseButton(e.button.button);
+      p.device = InputDevice::Mouse;
       p.position = fromTop(e.button.x, e.button.y);
       pending_.push_back(p);
       break;
@@ -45,6 +64,7 @@ void SdlInput::handle(const SDL_Event& e) {
       PointerEvent p;
       p.kind = PointerEvent::Move;
       p.position = fromTop(e.motion.x, e.motion.y);
+      p.device = InputDevice::Mouse;
       pending_.push_back(p);
       break;
     }
@@ -56,6 +76,7 @@ void SdlInput::handle(const SDL_Event& e) {
                : e.type == SDL_FINGERUP ? PointerEvent::Up
                                         : PointerEvent::Move;
       p.touch = true;
+      p.device = InputDevice::Touch;
       // SDL's finger ids are large and arbitrary; the game sees small stable ones.
       auto it = std::find(fingerIds_.begin(), fingerIds_.end(), static_cast<int64_t>(e.tfinger.fingerId));
       if (it == fingerIds_.end()) {
@@ -75,24 +96,17 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;
-      bool down = e.type == SDL_KEYDOWN;
-      switch (e.key.keysym.sym) {
-        case SDLK_SPACE:
-        case SDLK_UP:
-        case SDLK_w:
-          keyHold = down;
-          break;
-        case SDLK_LEFT:
-        case SDLK_a:
-          keyLeft = down;
-          break;
-        case SDLK_RIGHT:
-        case SDLK_d:
-          keyRight = down;
-          break;
-        default:
-          break;
+      unsigned bit = keyBit(e.key.keysym.sym);
+      if (!bit) break;
+      if (e.type == SDL_KEYDOWN) {
+        keys_ |= bit;
+        fingerDevice_ = InputDevice::Keyboard;
+      } else {
+        keys_ &= ~bit;
       }
+      keyHold = keys_ & kHoldKeys;
+      keyLeft = keys_ & kLeftKeys;
+      keyRight = keys_ & kRightKeys;
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -101,12 +115,14 @@ void SdlInput::handle(const SDL_Event& e) {
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) padHold = down;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) padLeft = down;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) padRight = down;
+      if (down) fingerDevice_ = InputDevice::Gamepad;
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
       float v = static_cast<float>(e.caxis.value) / 32767.f;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padAxis = std::fabs(v) < kStickDeadZone ? 0.f : Mathf::Clamp(v, -1.f, 1.f);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) padTrigger = Mathf::Clamp01(v);
+      if (padAxis != 0.f || padTrigger > 0.3f) fingerDevice_ = InputDevice::Gamepad;
       break;
     }
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -118,12 +134,16 @@ void SdlInput::handle(const SDL_Event& e) {
   }
 }
 
+bool SdlInput::fingerHeld() const {
+  return keyHold || keyLeft || keyRight || padHold || padLeft || padRight || padAxis != 0.f || padTrigger > 0.3f;
+}
+
 void SdlInput::stepFinger(float dt, std::vector<PointerEvent>& out) {
-  bool hold = keyHold || padHold || padTrigger > 0.3f;
   PointerEvent p;
   p.touch = true;
   p.id = kVirtualFingerId;
-  if (!hold) {
+  p.device = fingerDevice_;
+  if (!fingerHeld()) {
     if (finger_.down) {
       finger_.down = false;
       p.kind = PointerEvent::Up;

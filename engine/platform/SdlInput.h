@@ -9,10 +9,12 @@ union SDL_Event;
 namespace hr {
 
 // The window's input as pointer events: mouse, touch (the first finger is the primary button),
-// and keyboard/gamepad as one virtual finger: holding Space/Up/W, gamepad A or the right
-// trigger puts the finger down at the centre of the lower third; Left/Right, A/D or the stick
-// drag it sideways from there (and back when let go, resting just above the touch point, which
-// the on-screen stick reads as straight on); releasing lifts it. The finger moves in real time.
+// and keyboard/gamepad as one virtual finger. Any steering or speed control puts the finger
+// down at the centre of the lower third, as a phone player's thumb would be: Space/Up/W,
+// Left/Right, A/D, the gamepad's A, right trigger, d-pad or stick. Steering drags it sideways
+// from there (and back when let go, resting just above the touch point, which the on-screen
+// stick reads as straight on); letting go of every control lifts it. So steering alone also
+// speeds the racer up, as the held finger does on the phone. The finger moves in real time.
 class SdlInput : public InputSource {
  public:
   SdlInput(int width, int height) : width_(width), height_(height) {}
@@ -34,7 +36,8 @@ class SdlInput : public InputSource {
   // Finger id of the virtual finger, apart from real touches.
   static constexpr int kVirtualFingerId = 1000;
 
-  // The key/pad state that drives the finger (set by handle(); tests set it directly).
+  // The key/pad state that drives the finger (set by handle(); tests set it directly). Each
+  // is held while any of its keys is.
   bool keyHold = false, padHold = false;
   bool keyLeft = false, keyRight = false;
   bool padLeft = false, padRight = false;  // d-pad
@@ -42,6 +45,8 @@ class SdlInput : public InputSource {
   float padTrigger = 0.f;                  // right trigger, 0..1
   // Off once the window has closed: the source stays with the engine but says nothing.
   bool enabled = true;
+  // Whether any control of the virtual finger is held.
+  bool fingerHeld() const;
 
   // Moves the virtual finger by `dt` seconds of real time and appends its events.
   void stepFinger(float dt, std::vector<PointerEvent>& out);
@@ -53,6 +58,8 @@ class SdlInput : public InputSource {
   float anchorX_ = 0, anchorY_ = 0;
   double lastTime_ = -1;
   std::vector<int64_t> fingerIds_;  // SDL finger id per game finger id (-1: free)
+  unsigned keys_ = 0;                // held keys, one bit each (see SdlInput.cpp)
+  InputDevice fingerDevice_ = InputDevice::Keyboard;  // what last pressed a finger control
 };
 
 }  // namespace hr

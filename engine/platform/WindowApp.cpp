@@ -113,6 +113,8 @@ bool WindowApp::open(std::string& error) {
   if (!e.module<AudioModule>()) e.addModule<AudioModule>(e, AudioBackendKind::Device);
   if (I.padsStarted)
     for (int i = 0; i < SDL_NumJoysticks(); ++i) I.openPad(i);
+  // A gamepad at hand is what the player means to use: the ready screen names its buttons.
+  if (!I.pads.empty()) e.input().noteDevice(InputDevice::Gamepad);
   Impl* self = &I;
   Haptics::SetBackend([self](HapticType, const HapticPattern& p) {
     auto strength = [](float v) { return static_cast<Uint16>(Mathf::Clamp01(v) * 65535.f); };
@@ -144,6 +146,7 @@ bool WindowApp::frame() {
         break;
       case SDL_CONTROLLERDEVICEADDED:
         I.openPad(ev.cdevice.which);
+        I.engine.input().noteDevice(InputDevice::Gamepad);
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
         I.closePad(ev.cdevice.which);

@@ -16,8 +16,9 @@
 namespace hr {
 namespace {
 
-// Characters baked into every atlas: printable ASCII and Latin-1.
-constexpr int kRanges[][2] = {{32, 95}, {160, 96}};
+// Characters baked into every atlas: printable ASCII, Latin-1 and the four arrows (the
+// keys on the ready screen).
+constexpr int kRanges[][2] = {{32, 95}, {160, 96}, {0x2190, 4}};
 
 stbtt_fontinfo* info(void* p) { return static_cast<stbtt_fontinfo*>(p); }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/player/PlayerSystem.h"
@@ -124,6 +125,31 @@ TEST_F(RaceFixture, AutopilotRacesFortySecondsOnTheRoadPastThreeHundredWaypoints
   int taken = coins - static_cast<int>(engine.findObjectsOfType<Coin>().size());
   EXPECT_GT(taken, 0);
   EXPECT_EQ(UIManager::S()->curLevelWinMoneyNum, 10 * taken);
+}
+
+// The window's keys on a fixed clock: the virtual finger as the game sees it, frame by frame.
+struct Keys : hr::InputSource {
+  hr::SdlInput in{540, 960};
+  void poll(double, std::vector<hr::PointerEvent>& out) override { in.stepFinger(1.f / 60.f, out); }
+};
+
+// A newcomer presses the arrow alone: the race starts, the racer goes that way, and letting
+// go lifts the finger.
+TEST_F(RaceFixture, AnArrowAloneStartsTheRaceAndSteers) {
+  auto keys = std::make_shared<Keys>();
+  engine.input().addSource(keys);
+  PlayerSystem* racer = PlayerSystem::S();
+  for (int f = 0; f < 30; ++f) engine.frame(1.0 / 60.0);
+  EXPECT_FALSE(racer->startMove);
+  keys->in.keyRight = true;
+  for (int f = 0; f < 90; ++f) engine.frame(1.0 / 60.0);
+  EXPECT_TRUE(racer->startMove);
+  EXPECT_TRUE(racer->KeepTouching());
+  EXPECT_LT(Autopilot::Steer(*racer), -0.3f) << "right of the road's middle, so the bot would steer back left";
+  EXPECT_EQ(engine.input().device(), hr::InputDevice::Keyboard);
+  keys->in.keyRight = false;
+  for (int f = 0; f < 3; ++f) engine.frame(1.0 / 60.0);
+  EXPECT_FALSE(racer->KeepTouching());
 }
 
 }  // namespace

@@ -55,6 +55,76 @@ TEST(SdlInput, KeysDriveOneVirtualFingerDownDragAndUp) {
   EXPECT_TRUE(step(in, 0.016f).empty());
 }
 
+SDL_Event stickX(float v) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  e.caxis.value = static_cast<Sint16>(v * 32767.f);
+  return e;
+}
+
+SDL_Event padButton(SDL_GameControllerButton b, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.button = static_cast<Uint8>(b);
+  return e;
+}
+
+// Steering alone is a finger on the screen, as on the phone: each steering control puts the
+// finger down by itself and drags it its way, and letting go lifts it.
+TEST(SdlInput, SteeringAlonePutsTheFingerDownAndDragsIt) {
+  struct Case {
+    const char* name;
+    SDL_Event press, release;
+    float side;  // +1 right, -1 left
+    hr::InputDevice device;
+  };
+  const Case cases[] = {
+      {"right arrow", key(SDLK_RIGHT, true), key(SDLK_RIGHT, false), 1.f, hr::InputDevice::Keyboard},
+      {"left arrow", key(SDLK_LEFT, true), key(SDLK_LEFT, false), -1.f, hr::InputDevice::Keyboard},
+      {"A", key(SDLK_a, true), key(SDLK_a, false), -1.f, hr::InputDevice::Keyboard},
+      {"D", key(SDLK_d, true), key(SDLK_d, false), 1.f, hr::InputDevice::Keyboard},
+      {"stick right", stickX(0.9f), stickX(0.f), 1.f, hr::InputDevice::Gamepad},
+      {"stick left", stickX(-1.f), stickX(0.05f), -1.f, hr::InputDevice::Gamepad},
+      {"d-pad left", padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
+       padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false), -1.f, hr::InputDevice::Gamepad},
+  };
+  for (const Case& c : cases) {
+    SdlInput in(540, 960);
+    in.handle(c.press);
+    auto ev = step(in, 0.016f);
+    ASSERT_EQ(ev.size(), 1u) << c.name;
+    EXPECT_EQ(ev[0].kind, PointerEvent::Down) << c.name;
+    EXPECT_EQ(ev[0].device, c.device) << c.name;
+    for (int i = 0; i < 20; ++i) step(in, 0.02f);
+    EXPECT_GT(c.side * (in.virtualFinger().x - 270.f), 50.f) << c.name;
+    in.handle(c.release);
+    ev = step(in, 0.016f);
+    ASSERT_EQ(ev.size(), 1u) << c.name;
+    EXPECT_EQ(ev[0].kind, PointerEvent::Up) << c.name;
+    EXPECT_FALSE(in.virtualFinger().down) << c.name;
+  }
+}
+
+TEST(SdlInput, AControlStaysHeldWhileAnyOfItsKeysIs) {
+  SdlInput in(540, 960);
+  in.handle(key(SDLK_SPACE, true));
+  in.handle(key(SDLK_UP, true));
+  in.handle(key(SDLK_UP, false));
+  EXPECT_TRUE(in.keyHold) << "Space is still down";
+  in.handle(key(SDLK_RIGHT, true));
+  in.handle(key(SDLK_d, true));
+  in.handle(key(SDLK_RIGHT, false));
+  EXPECT_TRUE(in.keyRight) << "D is still down";
+  in.handle(key(SDLK_SPACE, false));
+  in.handle(key(SDLK_d, false));
+  EXPECT_FALSE(in.fingerHeld());
+  SDL_Event repeat = key(SDLK_LEFT, true);
+  repeat.key.repeat = 1;  // a held key's repeats press nothing new
+  in.handle(repeat);
+  EXPECT_FALSE(in.fingerHeld());
+}
+
 TEST(SdlInput, GamepadHoldsWithTriggerOrAAndSteersWithTheStick) {
   SdlInput in(540, 960);
   in.padTrigger = 0.8f;
@@ -64,6 +134,9 @@ TEST(SdlInput, GamepadHoldsWithTriggerOrAAndSteersWithTheStick) {
   for (int i = 0; i < 100; ++i) step(in, 0.02f);
   EXPECT_LT(in.virtualFinger().x, 240.f);
   in.padTrigger = 0.f;
+  step(in, 0.016f);
+  EXPECT_TRUE(in.virtualFinger().down) << "the stick alone holds the finger";
+  in.padAxis = 0.f;
   step(in, 0.016f);
   EXPECT_FALSE(in.virtualFinger().down);
 
@@ -108,6 +181,8 @@ TEST(SdlInput, MouseAndTouchArriveInBottomLeftPixels) {
   std::vector<PointerEvent> out;
   in.poll(0.0, out);
   ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].device, hr::InputDevice::Mouse);
+  EXPECT_EQ(out[1].device, hr::InputDevice::Touch);
   EXPECT_FALSE(out[0].touch);
   EXPECT_EQ(out[0].id, 0);
   EXPECT_FLOAT_EQ(out[0].position.y, 959.f);
