@@ -46,6 +46,11 @@ std::shared_ptr<Mesh> longRoad() {
 }
 
 Vector3 roadCentre(float z) { return {30.f * std::sin(z / 400.f), -kSlope * z, z}; }
+// The road's surface `across` units right of the centre line, where the bank lifts or drops it.
+Vector3 roadPoint(float z, float across) {
+  float bank = 0.06f * std::cos(z / 400.f) * kWidth * 0.5f;
+  return roadCentre(z) + Vector3(across, bank * across / (kWidth * 0.5f), 0.f);
+}
 
 class Field : public Behaviour {
   HR_COMPONENT(Field)
@@ -60,10 +65,11 @@ class Field : public Behaviour {
       Transform* t = cc->transform();
       Vector3 p = t->position();
       if (p.z > (kStations - 20) * kSpacing) {  // end of the road: back to the top
-        t->set_position(roadCentre(20.f) + Vector3(p.x - roadCentre(p.z).x, 1.2f, 0.f));
+        t->set_position(roadPoint(20.f, p.x - roadCentre(p.z).x) + Vector3(0.f, 1.f, 0.f));
         p = t->position();
       }
-      Vector3 ahead = roadCentre(p.z + 10.f) + Vector3(p.x - roadCentre(p.z).x, 1.f, 0.f);
+      // Each keeps its lane: aims along the surface at its own distance from the centre line.
+      Vector3 ahead = roadPoint(p.z + 10.f, p.x - roadCentre(p.z).x) + Vector3(0.f, 1.f, 0.f);
       Vector3 dir = (ahead - p).normalized();
       cc->Move(dir * (speed * dt) + Vector3(0.f, -2.f * dt, 0.f));
       RaycastHit hit;
@@ -99,7 +105,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     float z = 20.f + static_cast<float>(i / lanes) * 6.f;
     float x = (static_cast<float>(i % lanes) - (lanes - 1) * 0.5f) * 3.5f;
     GameObject* go = GameObject::Create("Racer");
-    go->transform()->set_position(roadCentre(z) + Vector3(x, 1.2f, 0.f));
+    go->transform()->set_position(roadPoint(z, x) + Vector3(0.f, 1.f, 0.f));  // just above the surface
     auto* cc = go->AddComponent<CharacterController>();
     cc->set_radius(0.5f);
     cc->set_height(1.6f);
