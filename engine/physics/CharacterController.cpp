@@ -16,6 +16,71 @@ constexpr int kMaxSlides = 5;
 // Distance kept from surfaces so the next sweep never starts in contact.
 constexpr float kContactGap = 0.005f;
 
+// The planes one Move has run into, and the motion that stays clear of all of them: along
+// one plane where that goes into none of the others, else along the crease of two (a wall
+// and the ground pressing at once), else none. Sliding along one plane at a time would
+// zig-zag between a wall and the ground and lose the whole move to the gaps it keeps.
+class SlidePlanes {
+ public:
+  void add(Vector3 n) {
+    // The same surface again (or a facet of it at almost the same angle) replaces itself.
+    for (int i = 0; i < count_; ++i)
+      if (Vector3::Dot(planes_[i], n) > 0.9999f) {
+        planes_[i] = n;
+        return;
+      }
+    if (count_ == kMax) {
+      for (int i = 1; i < kMax; ++i) planes_[i - 1] = planes_[i];
+      --count_;
+    }
+    planes_[count_++] = n;
+  }
+
+  Vector3 slide(Vector3 v) const {
+    if (clearOfAll(v, -1, -1, 0.f)) return v;
+    // Newest first: the plane just hit is the likeliest to be the one to follow.
+    for (int i = count_ - 1; i >= 0; --i) {
+      float into = Vector3::Dot(v, planes_[i]);
+      if (into >= 0.f) continue;
+      Vector3 c = v - planes_[i] * into;
+      if (clearOfAll(c, i, -1)) return pushOff(c, i, -1);
+    }
+    for (int i = count_ - 1; i >= 0; --i)
+      for (int j = i - 1; j >= 0; --j) {
+        Vector3 d = Vector3::Cross(planes_[i], planes_[j]);
+        float len = d.magnitude();
+        if (len < 1e-4f) continue;
+        d /= len;
+        Vector3 c = d * Vector3::Dot(d, v);
+        if (clearOfAll(c, i, j)) return pushOff(c, i, j);
+      }
+    return Vector3::zero();
+  }
+
+ private:
+  static constexpr int kMax = 4;
+  // Leaks into a plane this much smaller than the motion are rounding, not a collision.
+  static constexpr float kTolerance = 1e-4f;
+
+  bool clearOfAll(Vector3 c, int a, int b, float tolerance = kTolerance) const {
+    float tol = -tolerance * c.magnitude();
+    for (int k = 0; k < count_; ++k)
+      if (k != a && k != b && Vector3::Dot(c, planes_[k]) < tol) return false;
+    return true;
+  }
+  // A motion exactly along a touched plane may read as into it after rounding; a hair away
+  // keeps the next sweep from stopping on it at once.
+  Vector3 pushOff(Vector3 c, int a, int b) const {
+    float hair = kTolerance * c.magnitude();
+    c += planes_[a] * hair;
+    if (b >= 0) c += planes_[b] * hair;
+    return c;
+  }
+
+  Vector3 planes_[kMax];
+  int count_ = 0;
+};
+
 }  // namespace
 
 CharacterController::CharacterController() = default;
@@ -43,6 +108,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
   bool grounded = isGrounded();
   Vector3 remaining = motion;
   const Vector3 original = motion;
+  SlidePlanes planes;
 
   // Moves along `delta` up to the first solid hit; returns whether something was hit.
   auto sweep = [&](Vector3& p, Vector3 delta, PhysicsWorld::SweepHit& hit) {
@@ -94,24 +160,15 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
       }
     }
 
+    // The plane this hit puts in the way. A face too steep to climb acts as an upright
+    // wall when sliding along it would lift the capsule.
     Vector3 n = hit.normal;
-    if (!walkable && n.y > 0.f) {
-      // Too steep to climb: treat it as a wall, so sliding never lifts the capsule.
+    if (!walkable && n.y > 0.f && left.y <= 0.f) {
       Vector3 flat(n.x, 0.f, n.z);
-      if (flat.sqrMagnitude() > 1e-8f && left.y <= 0.f) {
-        Vector3 slide = left - n * Vector3::Dot(left, n);
-        if (slide.y > 0.f) {
-          flat = flat.normalized();
-          slide = left - flat * Vector3::Dot(left, flat);
-          slide.y = std::min(slide.y, 0.f);
-        }
-        remaining = slide;
-      } else {
-        remaining = left - n * Vector3::Dot(left, n);
-      }
-    } else {
-      remaining = left - n * Vector3::Dot(left, n);
+      if (flat.sqrMagnitude() > 1e-8f && (left - n * Vector3::Dot(left, n)).y > 0.f) n = flat.normalized();
     }
+    planes.add(n);
+    remaining = planes.slide(left);
     // Never turn back against the asked motion: that is how corners jitter.
     if (Vector3::Dot(remaining, original) <= 0.f) break;
   }

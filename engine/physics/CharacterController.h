@@ -14,7 +14,8 @@ inline CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return 
 constexpr bool HasFlag(CollisionFlags set, CollisionFlags f) { return (set & f) != CollisionFlags::None; }
 
 // An upright capsule moved by game code: Move sweeps it through the world and slides it
-// along solid colliders (triggers never block it), climbing steps up to `stepOffset` and
+// along solid colliders (triggers never block it), along the crease where it presses into
+// two at once (a rail and the road), climbing steps up to `stepOffset` and
 // slopes up to `slopeLimit` degrees. It pushes no rigid bodies. For trigger contacts it
 // is a collider like any other.
 class CharacterController : public Collider {

@@ -2,6 +2,7 @@
 
 #include "content/Autopilot.h"
 #include "content/GameScenes.h"
+#include "content/LevelFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/CharacterController.h"
@@ -150,6 +151,57 @@ TEST_F(RaceFixture, AnArrowAloneStartsTheRaceAndSteers) {
   keys->in.keyRight = false;
   for (int f = 0; f < 3; ++f) engine.frame(1.0 / 60.0);
   EXPECT_FALSE(racer->KeepTouching());
+}
+
+// Hands off after the tap, the racer drifts into the outer rail of the bends. Scraping along
+// it must never stop it: it keeps going down the whole track. The default track drifts it
+// right; the same track mirrored drifts it left.
+TEST(HandsOffRace, ScrapesAlongEitherRailToTheEndOfTheTrack) {
+  LevelLoad load = LoadLevelFile(DefaultLevelPath());
+  ASSERT_TRUE(load.level) << load.error;
+  int scraping[2] = {0, 0};  // frames against the left and the right rail
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored track" : "default track");
+    LevelData level = *load.level;
+    if (mirrored) {
+      for (Vector3& p : level.controlPoints) p.x = -p.x;
+      for (LevelProp& p : level.props) p.offset = -p.offset;
+    }
+    hr::Engine engine;
+    hr::PhysicsWorld::of(engine);
+    hr::TweenModule::Of(engine);
+    engine.addModule<hr::UiModule>(engine);
+    RegisterGameScenes(engine, level);
+    ASSERT_TRUE(engine.loadSceneNow("MainScene"));
+    PlayerSystem* racer = PlayerSystem::S();
+    const auto& pts = WaypointScript::S()->points;
+    const int last = static_cast<int>(pts.size()) - 1;
+    engine.input().push({hr::PointerEvent::Down, true, 0, {270.f, 480.f}});
+    engine.frame(1.0 / 60.0);
+    engine.input().push({hr::PointerEvent::Up, true, 0, {270.f, 480.f}});
+    engine.frame(1.0 / 60.0);
+    ASSERT_TRUE(racer->startMove);
+    // Centre of the racer's ball where it touches a rail's inner face.
+    const float atRail = level.roadWidth * 0.5f - racer->cc->radius() - 0.1f;
+    int lastIndex = racer->curWayIndex, stalled = 0, worstStall = 0;
+    for (int f = 0; f < 400 * 60 && !racer->IsFinish() && racer->curWayIndex < last; ++f) {
+      engine.frame(1.0 / 60.0);
+      ASSERT_FALSE(racer->IsDie()) << "at waypoint " << racer->curWayIndex;
+      stalled = racer->curWayIndex > lastIndex ? 0 : stalled + 1;
+      lastIndex = std::max(lastIndex, racer->curWayIndex);
+      worstStall = std::max(worstStall, stalled);
+      if (racer->getJump || racer->inJump || racer->inFlip) continue;
+      hr::Transform* w = pts[static_cast<size_t>(std::clamp(racer->curWayIndex, 0, last))];
+      Vector3 side = Vector3::Cross(w->forward(), w->right());  // the racer's right across the road
+      float lateral = Vector3::Dot(racer->transform()->position() - w->position(), side);
+      if (std::fabs(lateral) > atRail) ++scraping[lateral > 0.f];
+    }
+    EXPECT_TRUE(racer->IsFinish() || racer->curWayIndex >= last) << "stopped at waypoint " << racer->curWayIndex;
+    // At 10 units a second a waypoint goes by every 0.4 s.
+    EXPECT_LT(worstStall, 2 * 60) << "frames in a row without passing a waypoint";
+  }
+  EXPECT_GT(scraping[0], 60) << "never scraped the left rail";
+  EXPECT_GT(scraping[1], 60) << "never scraped the right rail";
 }
 
 }  // namespace

@@ -169,6 +169,88 @@ TEST_F(ControllerTest, StaysOnABankedCurvingRoadAtRacingSpeed) {
   EXPECT_TRUE(Physics::Raycast(cc->transform()->position(), Vector3::down(), hit, 5.f, LayerMask::GetMask("Road")));
 }
 
+// Pressed into a sloping, banked road and driven along or into an upright wall beside it,
+// the capsule must slide along the crease of the two, as a racer scrapes along a rail.
+TEST_F(ControllerTest, SlidesAlongAWallWhilePressedIntoASlope) {
+  struct Case {
+    float slope, bank;  // degrees: +slope runs downhill toward +Z; +bank lowers the wall's side
+    float into;         // degrees between the motion and the wall
+    bool mesh;
+    float radius, height;
+  } cases[] = {
+      {10.f, 0.f, 20.f, false, 0.5f, 2.f},   {10.f, 0.f, 20.f, true, 0.5f, 2.f},   {10.f, 0.f, 20.f, true, 0.9f, 1.8f},
+      {12.f, 16.f, 1.f, true, 0.9f, 1.8f},   {12.f, 16.f, 20.f, true, 0.9f, 1.8f}, {12.f, 16.f, 1.f, false, 0.9f, 1.8f},
+      {12.f, -16.f, 20.f, true, 0.9f, 1.8f}, {12.f, -16.f, 20.f, true, 0.5f, 2.f}, {0.f, 16.f, 1.f, true, 0.9f, 1.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "slope " << c.slope << " bank " << c.bank << " into " << c.into
+                                      << (c.mesh ? " mesh" : " box") << " r " << c.radius);
+    Engine e;
+    // Road surface at local y = 0 running along local z, its edge at local x = 3.
+    const Quaternion tilt = Quaternion::Euler(c.slope, 0.f, -c.bank);
+    const Vector3 up = tilt * Vector3::up(), along = tilt * Vector3::forward();
+    // The wall stands upright along the road's edge, facing the road.
+    const Quaternion wallTurn = Quaternion::LookRotation(along, Vector3::up());
+    const Vector3 edge = tilt * Vector3(3.f, 0.f, 0.f), wallNormal = wallTurn * Vector3::left();
+    GameObject* road = GameObject::Create("Road");
+    road->transform()->set_rotation(tilt);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPositionAndRotation(edge, wallTurn);
+    if (c.mesh) {
+      auto quad = [](std::vector<Vector3> v) {
+        auto m = std::make_shared<Mesh>();
+        m->vertices = std::move(v);
+        m->indices = {0, 2, 1, 1, 2, 3};
+        m->MarkChanged();
+        return m;
+      };
+      road->AddComponent<MeshCollider>()->set_sharedMesh(quad({{-10, 0, -40}, {4, 0, -40}, {-10, 0, 40}, {4, 0, 40}}));
+      wall->AddComponent<MeshCollider>()->set_sharedMesh(quad({{0, -3, -40}, {0, 3, -40}, {0, -3, 40}, {0, 3, 40}}));
+    } else {
+      auto* floor = road->AddComponent<BoxCollider>();
+      floor->set_center({-3.f, -0.5f, 0.f});
+      floor->set_size({14.f, 1.f, 80.f});
+      auto* face = wall->AddComponent<BoxCollider>();
+      face->set_center({0.5f, 0.f, 0.f});
+      face->set_size({1.f, 6.f, 80.f});
+    }
+    // An upright capsule on a surface tilted by `tilt` rests this far above it along its normal.
+    const float rest = c.radius + (c.height * 0.5f - c.radius) * up.y;
+    GameObject* go = GameObject::Create("Racer");
+    // Starts resting on the road, 0.15 clear of the wall.
+    const Vector3 lift = tilt * Vector3(0.f, 0.f, -30.f) + up * (rest + 0.02f);
+    const float x0 =
+        (c.radius + 0.15f - Vector3::Dot(lift - edge, wallNormal)) / Vector3::Dot(tilt * Vector3::right(), wallNormal);
+    go->transform()->set_position(tilt * Vector3(x0, 0.f, 0.f) + lift);
+    auto* cc = go->AddComponent<CharacterController>();
+    cc->set_radius(c.radius);
+    cc->set_height(c.height);
+    cc->set_slopeLimit(60.f);
+    // Along the road and a little into the wall, plus the constant downward ground term.
+    const float a = c.into * Mathf::Deg2Rad;
+    const Vector3 motion = tilt * Vector3(std::sin(a), 0.f, std::cos(a)) * 0.2f + Vector3(0.f, -0.04f, 0.f);
+    int grounded = 0;
+    for (int i = 0; i < 150; ++i) {
+      cc->Move(motion);
+      grounded += cc->isGrounded();
+      e.fixedStep();
+    }
+    const Vector3 p = cc->transform()->position();
+    // Kept most of the 150 * 0.2 along the wall.
+    const float travelled = Vector3::Dot(p, along) - (-30.f);
+    EXPECT_GT(travelled, 24.f);
+    EXPECT_LT(travelled, 36.f);
+    // Against the wall's face, never through it or the road.
+    const float fromWall = Vector3::Dot(p - edge, wallNormal);
+    EXPECT_GT(fromWall, c.radius - 0.01f);
+    EXPECT_LT(fromWall, c.radius + 0.1f);
+    const float height = Vector3::Dot(p, up);
+    EXPECT_GT(height, rest - 0.02f);
+    EXPECT_LT(height, rest + 0.05f);
+    EXPECT_GT(grounded, 140);
+  }
+}
+
 TEST_F(ControllerTest, SimpleMoveFallsWithGravityAndWalks) {
   box("Floor", {0, -0.5f, 0}, {40, 1, 40});
   CharacterController* cc = controller("Racer", {0, 5, 0});
