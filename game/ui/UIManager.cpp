@@ -158,16 +158,6 @@ void UIManager::OnAgainBtnClick() {
 
 void UIManager::OnReviveBtnClick() { OnAgainBtnClick(); }
 
-void UIManager::OnClaimBtnClick() {
-  if (winClaimBtn) winClaimBtn->interactable = false;
-  if (winLosebtn) winLosebtn->interactable = false;
-  allMoneyNum += curLevelWinMoneyNum * curLevelWinMoneyMulti;
-  Save();
-  hr::SceneManager::LoadSceneAsync("LoadScene");
-}
-
-void UIManager::OnLoseBtnClick() { OnClaimBtnClick(); }
-
 void UIManager::Save() {
   hr::PlayerPrefs::SetInt("AllMoney", allMoneyNum);
   hr::PlayerPrefs::SetInt("Buzz", buzzOn ? 1 : 2);

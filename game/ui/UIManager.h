@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ class Text;
 
 // Owns the screens of the race (ready, in-race, win, lose), the two settings and the money
 // total in the preferences store. It decides nothing about the race: the racer and the
-// opponents tell it what to show. The money hand-out of the win panel is still to come.
+// opponents tell it what to show. Its win panel pays the race out: money icons fly into the
+// total, which is stored at once and counted up before the next race loads.
 class UIManager : public Korvane::Game::TMonoSingleton<UIManager> {
   HR_COMPONENT(UIManager)
 
@@ -72,10 +74,16 @@ class UIManager : public Korvane::Game::TMonoSingleton<UIManager> {
   void OnSoundBtnClick();
   void OnReviveBtnClick();
   void OnAgainBtnClick();
-  // The win panel's two money buttons; the money hand-out is still to come, so for now
-  // they store the race's money and start the next race.
+  // The win panel's two buttons: both pay the race's money times the multiplier, once;
+  // Claim launches 30 flying icons, the other 20.
   void OnClaimBtnClick();
   void OnLoseBtnClick();
+  // One money icon: bursts out around this object's origin, then flies to `winMoneyFly`.
+  void FlyDimond();
+  // Stores `maxNum` as the total at once, then counts the shown total up to it and reloads
+  // "LoadScene". `_call` is not used.
+  void TweenDimondValue(int maxNum, std::function<void()> _call);
+  void AddMoneyNum(int num);
   void Save();
 
   void Awake() override;
@@ -87,5 +95,12 @@ class UIManager : public Korvane::Game::TMonoSingleton<UIManager> {
   void UpdateWinPanelShow();
   void UpdateLosePanelShow();
   void showRank(hr::Image* icon, int rank);
+  void payOut(int icons);
   void wire(hr::Button* b, void (UIManager::*fn)());
+
+  bool paid_ = false;  // the race is paid once, whichever button and however many clicks
 };
+
+// The money total is a 32-bit number: a sum that would pass either end stops there instead
+// of wrapping around.
+int SaturatedMoney(long long total);

@@ -2,50 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/PlayerPrefs.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/ui/SoundManager.h"
-#include "game/ui/UIManager.h"
+#include "UIFixture.h"
+#include "game/opponents/EnemySpawner.h"
 
 namespace {
-
-struct UIFixture : ::testing::Test {
-  hr::Engine engine;
-
-  static hr::GameObject* node(const char* name, hr::Transform* parent = nullptr) {
-    hr::GameObject* go = hr::GameObject::Create(name);
-    go->AddComponent<hr::RectTransform>()->SetParent(parent, false);
-    return go;
-  }
-  static hr::Button* settingButton(const char* name) {
-    hr::GameObject* b = node(name);
-    node("Off", b->transform());
-    node("On", b->transform());
-    return b->AddComponent<hr::Button>();
-  }
-  // A UI manager wired as the scene wires it: fields set before it wakes.
-  UIManager* make() {
-    hr::GameObject* go = hr::GameObject::Create("UIManager");
-    go->SetActive(false);
-    auto* ui = go->AddComponent<UIManager>();
-    ui->buzzBtn = settingButton("Buzz");
-    ui->soundBtn = settingButton("Sound");
-    ui->gameRankText = node("Rank")->AddComponent<hr::Text>();
-    ui->gameRankIcon = node("RankIcon")->AddComponent<hr::Image>();
-    for (int i = 0; i < 4; ++i) ui->rankIcons.push_back(hr::Texture::Solid(hr::Color(0.2f * i, 0, 0)));
-    ui->rankColorLow = hr::Color(0.5f, 0.5f, 0.5f);
-    ui->rankColorHigh = hr::Color(1, 0.8f, 0);
-    ui->killTransform = node("Kill")->transform();
-    ui->killNumText = ui->killTransform->gameObject()->AddComponent<hr::Text>();
-    go->SetActive(true);
-    return ui;
-  }
-  static bool shown(hr::Button* b, int child) { return b->transform()->GetChild(child)->gameObject()->activeSelf(); }
-};
 
 TEST_F(UIFixture, FirstStartHasNoMoneyAndBothSettingsOn) {
   UIManager* ui = make();
@@ -91,9 +51,6 @@ TEST_F(UIFixture, RankTextSuffixIconAndColour) {
 
 TEST_F(UIFixture, TheKnockOutCounterStaysUntilOneAndAHalfSecondsAfterTheLatest) {
   UIManager* ui = make();
-  auto run = [&](float s) {
-    for (float t = 0; t < s - 1e-4f; t += 0.02f) engine.frame(0.02);
-  };
   ui->UpdateKillNumShow(1);
   run(1.f);
   ui->UpdateKillNumShow(2);
@@ -107,6 +64,55 @@ TEST_F(UIFixture, TheKnockOutCounterStaysUntilOneAndAHalfSecondsAfterTheLatest) 
   EXPECT_TRUE(ui->killTransform->gameObject()->activeSelf());
   run(1.6f);
   EXPECT_FALSE(ui->killTransform->gameObject()->activeSelf());
+}
+
+TEST_F(UIFixture, PanelSwitchesShowOneScreenAtATime) {
+  UIManager* ui = make();
+  EXPECT_TRUE(shown(ui->readyTrans));
+  ui->Change2GamePanel();
+  EXPECT_TRUE(shown(ui->gameTrans));
+  EXPECT_FALSE(shown(ui->readyTrans));
+  EXPECT_FALSE(shown(ui->winPanel));
+  ui->Change2WinPanel();
+  EXPECT_FALSE(shown(ui->mainPanel));
+  EXPECT_TRUE(shown(ui->winPanel));
+  ui->Change2FailPanel();
+  EXPECT_FALSE(shown(ui->winPanel));
+  EXPECT_TRUE(shown(ui->failPanel));
+}
+
+TEST_F(UIFixture, WinPanelShowsRankKnockOutsRaceMoneyMultiplierAndTheOldTotal) {
+  hr::PlayerPrefs::SetInt("AllMoney", 1234);
+  UIManager* ui = make();
+  EnemySpawner::S()->allBeHitNum = 3;
+  ui->UpdateGameRankShow(12);
+  ui->curLevelWinMoneyNum = 70;
+  ui->Change2WinPanel();
+  EXPECT_EQ(ui->winRankText->text, "12th");
+  EXPECT_EQ(ui->winRankIcon->sprite, ui->rankIcons[3]);
+  EXPECT_EQ(ui->winHitText->text, "3");
+  EXPECT_EQ(ui->winGetMoneyText->text, "70");
+  EXPECT_EQ(ui->winClaimText->text, "X1");  // no board decided a multiplier
+  EXPECT_EQ(ui->winAllMoneyText->text, "1234");
+  ui->Change2FailPanel();
+  EXPECT_EQ(ui->loseAllMoneyText->text, "1234");
+}
+
+TEST_F(UIFixture, ReviveAndAgainBothReloadOnceWithTheStoredTotal) {
+  for (bool revive : {true, false}) {
+    SCOPED_TRACE(revive ? "revive" : "again");
+    loads = 0;
+    hr::PlayerPrefs::SetInt("AllMoney", 40);
+    UIManager* ui = make();
+    ui->Change2FailPanel();
+    (revive ? ui->loseReviveBtn : ui->loseAgainBtn)->Press();
+    EXPECT_FALSE(ui->loseReviveBtn->interactable);
+    EXPECT_FALSE(ui->loseAgainBtn->interactable);
+    ui->loseAgainBtn->Press();  // disabled: no second load
+    run(0.1f);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(storedMoney(), 40);
+  }
 }
 
 }  // namespace
