@@ -4,7 +4,7 @@
 class PlayerSystem;
 
 // The race's user interface: the ready screen (its hint lets taps through to start the
-// race), the in-race display, the empty win and lose panels, and the joystick.
+// race), the in-race display, the win and lose panels, and the joystick.
 struct RaceCanvas {
   hr::GameObject* root = nullptr;
 

@@ -76,20 +76,15 @@ void UIManager::FlyDimond() {
   float burst = hr::Random::Range(0.4f, 0.5f);
   hr::Ref<hr::Transform> icon(t);
   hr::Ref<hr::GameObject> target = winMoneyFly;
-  Tween::LocalMove(t, Vector3(200.f * p.x, 200.f * p.y, 0.f), burst)
-      .SetEase(Ease::OutSine)
-      .OnComplete([icon, target] {
-        if (!icon || !target) return;
-        float wait = hr::Random::Range(0.1f, 0.2f);
-        float flight = hr::Random::Range(0.5f, 1.f);
-        Tween::Move(icon, laidOutPosition(target), flight)
-            .SetEase(Ease::OutQuart)
-            .SetDelay(wait)
-            .OnComplete([icon] {
-              // Hidden, not destroyed: the next scene load clears it.
-              if (icon) icon->gameObject()->SetActive(false);
-            });
-      });
+  Tween::LocalMove(t, Vector3(200.f * p.x, 200.f * p.y, 0.f), burst).SetEase(Ease::OutSine).OnComplete([icon, target] {
+    if (!icon || !target) return;
+    float wait = hr::Random::Range(0.1f, 0.2f);
+    float flight = hr::Random::Range(0.5f, 1.f);
+    Tween::Move(icon, laidOutPosition(target), flight).SetEase(Ease::OutQuart).SetDelay(wait).OnComplete([icon] {
+      // Hidden, not destroyed: the next scene load clears it.
+      if (icon) icon->gameObject()->SetActive(false);
+    });
+  });
 }
 
 void UIManager::AddMoneyNum(int num) {

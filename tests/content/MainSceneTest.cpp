@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RaceScene.h"
 #include "content/Autopilot.h"
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
@@ -21,16 +22,7 @@ using hr::Vector3;
 
 namespace {
 
-// A headless engine with the modules the race needs, on the race scene.
-struct RaceFixture : ::testing::Test {
-  hr::Engine engine;
-  RaceFixture() {
-    hr::PhysicsWorld::of(engine);
-    hr::TweenModule::Of(engine);
-    engine.addModule<hr::UiModule>(engine);
-    RegisterGameScenes(engine);
-    engine.loadSceneNow("MainScene");
-  }
+struct RaceFixture : RaceScene {
   const std::vector<hr::Ref<hr::Transform>>& points() { return WaypointScript::S()->points; }
   bool roadBelow(Vector3 p, float reach = 40.f) {
     hr::RaycastHit hit;

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/graphics/Material.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+namespace hr {
+class Button;
+class Image;
+class Text;
+class Transform;
+}  // namespace hr
+
+// Building blocks of the game's interface: words, pictures and buttons under a canvas, and
+// the sprites drawn for them in code. Sizes are canvas units at the 720x1280 reference.
+namespace UiKit {
+
+// A centred text that never catches the finger (a tap under words reaches what is below).
+hr::Text* Label(const std::string& name, hr::Transform* parent, hr::Vector2 anchorMin, hr::Vector2 anchorMax,
+                hr::Vector2 pos, hr::Vector2 size, const std::string& text, int fontSize, hr::Color c,
+                bool bold = true);
+// A dark blue outline around a text, `width` canvas units thick: words over the sky, the
+// snow and the moving scene stay readable.
+hr::Text* Outlined(hr::Text* t, float width);
+// A label with an outline in proportion to its size.
+hr::Text* OutlinedLabel(const std::string& name, hr::Transform* parent, hr::Vector2 anchor, hr::Vector2 pos,
+                        hr::Vector2 size, const std::string& text, int fontSize, hr::Color c);
+hr::Image* Picture(const std::string& name, hr::Transform* parent, hr::Vector2 anchorMin, hr::Vector2 anchorMax,
+                   hr::Vector2 pos, hr::Vector2 size, std::shared_ptr<hr::Texture> sprite, hr::Color c,
+                   bool catchesTaps);
+// A big rounded button in `face` with `words` on it, at a point anchor.
+hr::Button* WordButton(const std::string& name, hr::Transform* parent, hr::Vector2 anchor, hr::Vector2 pos,
+                       hr::Vector2 size, const std::string& words, int fontSize, hr::Color face);
+
+// --- sprites ---
+// A texture painted by a signed distance (pixels, negative inside) per pixel centre.
+using Distance = std::function<float(hr::Vector2)>;
+std::shared_ptr<hr::Texture> Blank(int w, int h);
+using Shade = std::function<hr::Color(hr::Vector2)>;
+// Blends `c` over the texture where the distance is negative, with a one-pixel soft edge.
+void Paint(hr::Texture& t, hr::Color c, const Distance& d);
+// The same with a colour per pixel.
+void PaintShaded(hr::Texture& t, const Shade& shade, const Distance& d);
+
+float CircleDistance(hr::Vector2 p, hr::Vector2 centre, float radius);
+float SegmentDistance(hr::Vector2 p, hr::Vector2 a, hr::Vector2 b, float halfWidth);
+// A convex polygon, its corners in either turning order (edge distances: exact near the edges).
+float PolygonDistance(hr::Vector2 p, const hr::Vector2* pts, int n);
+float BoxDistance(hr::Vector2 p, hr::Vector2 centre, hr::Vector2 half, float radius);
+
+// A soft disc, or a ring when `inner` (a fraction of the radius) is above 0.
+std::shared_ptr<hr::Texture> Disc(int size, float inner, hr::Color c);
+// A rank medal: a face disc with a light rim, so a white number on it reads in every colour.
+std::shared_ptr<hr::Texture> Medal(int size, hr::Color face);
+// A rounded rectangle shading from `top` to `bottom`, with a darker lip along its foot.
+std::shared_ptr<hr::Texture> RoundedBox(int w, int h, float radius, hr::Color top, hr::Color bottom);
+// The money icon: a gold coin with a rim and a star.
+std::shared_ptr<hr::Texture> CoinIcon(int size);
+
+}  // namespace UiKit
