@@ -170,6 +170,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   engine.prefs().Save();
+  // The stored total, other games' shares included, for the result.
+  engine.prefs().refresh();
 
   if (o.json) {
     RunStats stats;

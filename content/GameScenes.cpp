@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "content/Autopilot.h"
@@ -61,6 +62,9 @@ std::optional<hr::RaceResult> result(hr::Engine& e) {
 
 void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
   RegisterRadialBlurShader();
+  // The money total: never negative, an int in the game, and games sharing the preferences
+  // file each add their winnings to it.
+  engine.prefs().setRule("AllMoney", {0, INT32_MAX, true});
   auto shared = std::make_shared<std::optional<LevelData>>(std::move(level));
   engine.scenes().add("LoadScene", buildLoadScene);
   engine.scenes().add("MainScene", [shared](hr::Engine& e) {

@@ -459,6 +459,8 @@ void Engine::switchScene() {
   for (auto& go : objects_)
     if (!go->transform()->parent() && !go->persistent()) destroyQueue_.emplace_back(go.get());
   flushDestroyed();
+  // The new scene reads what other games sharing the preferences file stored meanwhile.
+  prefs_.refresh();
   activeScene_ = {name, nextSceneHandle_++};
   beginBuild();
   (*builder)(*this);

@@ -1,17 +1,32 @@
 #include "engine/core/PlayerPrefs.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace hr {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Another game holds the lock for the few milliseconds of its save; longer means it hangs.
+constexpr double kLockWait = 2.0;
+
+// A JSON integer as a 64-bit one, saturating where it does not fit.
+int64_t saturated(const json& v) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() > uint64_t{INT64_MAX} ? INT64_MAX : v.get<int64_t>();
+  return v.get<int64_t>();
+}
+
+}  // namespace
 
 std::string PrefsStore::defaultPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -28,52 +43,145 @@ std::string PrefsStore::defaultPath() {
 void PrefsStore::open(std::string path) {
   path_ = std::move(path);
   values_.clear();
-  dirty_ = false;
-  std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
-  if (!fs::is_regular_file(path_, ec)) {
-    // Never move aside something that isn't ours (a directory, a device).
-    Debug::LogWarning("preferences path " + path_ + " is not a file; preferences will not be saved");
+  changes_.clear();
+  cleared_ = failed_ = warnedWrite_ = false;
+  warned_.clear();
+  file_ = PrefsFile(path_);
+  if (file_.target().empty()) {
+    Debug::LogWarning("preferences path " + OneLine(path_) + " cannot be used (" + file_.problem() +
+                      "); preferences will not be saved");
     path_.clear();
     return;
   }
-  try {
-    std::ifstream in(path_);
-    if (!in) throw std::runtime_error("cannot open");
-    auto j = nlohmann::json::parse(in);
-    if (!j.is_object()) throw std::runtime_error("not an object");
-    for (auto& [k, v] : j.items()) {
-      if (v.is_number_integer())
-        values_[k] = v.get<int>();
-      else if (v.is_number())
-        values_[k] = v.get<float>();
-      else if (v.is_string())
-        values_[k] = v.get<std::string>();
-      else
-        throw std::runtime_error("bad value for " + k);
-    }
-  } catch (const std::exception& e) {
-    // Keep the unreadable file for inspection and start empty.
-    values_.clear();
-    std::string aside = path_ + ".corrupt";
-    fs::rename(path_, aside, ec);
-    Debug::LogWarning("preferences file " + path_ + " is unreadable (" + e.what() + "); moved to " + aside +
-                      " and starting empty");
+  std::error_code ec;
+  if (fs::exists(file_.target(), ec) && !fs::is_regular_file(file_.target(), ec)) {
+    // Never move aside something that isn't ours (a directory, a device).
+    Debug::LogWarning("preferences path " + OneLine(path_) + " is not a file; preferences will not be saved");
+    path_.clear();
+    return;
   }
+  // Under the lock no other game is between writing its temporary file and renaming it, so
+  // what is read is a whole file, and leftover temporaries are from games that died.
+  std::string why;
+  PrefsFile::Lock lock = file_.lock(kLockWait, why);
+  if (lock.held()) file_.removeStaleTemporaries();
+  json disk;
+  switch (file_.read(disk, why)) {
+    case PrefsFile::ReadResult::Ok:
+    case PrefsFile::ReadResult::Missing:
+      break;
+    case PrefsFile::ReadResult::Unreadable:
+      // Replacing a file we cannot read would lose whatever it holds.
+      Debug::LogWarning("preferences file " + OneLine(why) + "; preferences will not be saved");
+      path_.clear();
+      return;
+    case PrefsFile::ReadResult::Corrupt: {
+      // Keep the unreadable file for inspection and start empty.
+      std::string aside = lock.held() ? file_.moveAside() : "";
+      Debug::LogWarning("preferences file " + OneLine(file_.target()) + " is unreadable (" + why + "); " +
+                        (aside.empty() ? "left in place" : "moved to " + OneLine(aside)) + " and starting empty");
+      disk = json::object();
+      break;
+    }
+  }
+  adopt(disk);
+}
+
+void PrefsStore::setRule(const std::string& key, IntRule rule) {
+  rules_[key] = rule;
+  applyRule(key);
+}
+
+void PrefsStore::warnOnce(const std::string& key, const std::string& text) const {
+  if (warned_.insert(key).second) Debug::LogWarning("preferences: " + text);
+}
+
+void PrefsStore::applyRule(const std::string& key) {
+  auto rule = rules_.find(key);
+  auto it = values_.find(key);
+  if (rule == rules_.end() || it == values_.end()) return;
+  auto* i = std::get_if<int64_t>(&it->second);
+  if (!i || (*i >= rule->second.min && *i <= rule->second.max)) return;
+  int64_t clamped = std::clamp(*i, rule->second.min, rule->second.max);
+  warnOnce(key, "\"" + OneLine(key) + "\" " + std::to_string(*i) + " is out of range (" +
+                    std::to_string(rule->second.min) + " to " + std::to_string(rule->second.max) + "); read as " +
+                    std::to_string(clamped));
+  *i = clamped;
+}
+
+// The view becomes what the file holds, with the unsaved changes of this game on top.
+void PrefsStore::adopt(const json& disk) {
+  values_.clear();
+  const json all = merged(disk);
+  for (auto& [k, v] : all.items()) {
+    if (v.is_number_integer())
+      values_[k] = saturated(v);
+    else if (v.is_number_float())
+      values_[k] = v.get<double>();
+    else if (v.is_string())
+      values_[k] = v.get<std::string>();
+    else {
+      values_[k] = Other{};
+      warnOnce(k, "\"" + OneLine(k) + "\" holds " + Excerpt(v.dump(), 24) +
+                      ", which the game cannot read; kept in the file");
+    }
+  }
+  for (auto& [k, rule] : rules_) applyRule(k);
+}
+
+json PrefsStore::merged(json disk) const {
+  if (cleared_) disk = json::object();
+  for (auto& [k, c] : changes_) {
+    if (c.erased) {
+      disk.erase(k);
+      continue;
+    }
+    auto rule = rules_.find(k);
+    if (rule != rules_.end() && rule->second.sums) {
+      // Clamped into range before adding, so a bad stored value does not eat the change.
+      int64_t stored = disk.contains(k) && disk[k].is_number_integer() ? saturated(disk[k]) : 0;
+      stored = std::clamp(stored, rule->second.min, rule->second.max);
+      int64_t sum = c.added > 0 && stored > INT64_MAX - c.added   ? INT64_MAX
+                    : c.added < 0 && stored < INT64_MIN - c.added ? INT64_MIN
+                                                                  : stored + c.added;
+      disk[k] = std::clamp(sum, rule->second.min, rule->second.max);
+      continue;
+    }
+    auto v = values_.find(k);
+    if (v == values_.end()) continue;
+    std::visit(
+        [&](const auto& x) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(x)>, Other>) disk[k] = x;
+        },
+        v->second);
+  }
+  return disk;
 }
 
 int PrefsStore::GetInt(const std::string& key, int def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  if (auto* i = std::get_if<int>(&it->second)) return *i;
-  return def;
+  auto* i = std::get_if<int64_t>(&it->second);
+  if (!i) return def;
+  if (*i < INT32_MIN || *i > INT32_MAX) {
+    warnOnce(key, "\"" + OneLine(key) + "\" " + std::to_string(*i) + " does not fit an integer; read as " +
+                      std::to_string(def) + " and kept in the file");
+    return def;
+  }
+  return static_cast<int>(*i);
 }
 
 float PrefsStore::GetFloat(const std::string& key, float def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  if (auto* f = std::get_if<float>(&it->second)) return *f;
-  return def;
+  auto* d = std::get_if<double>(&it->second);
+  if (!d) return def;
+  if (!(std::fabs(*d) <= FLT_MAX)) {
+    warnOnce(key, "\"" + OneLine(key) + "\" " + std::to_string(*d) + " does not fit a float; read as " +
+                      std::to_string(def) + " and kept in the file");
+    return def;
+  }
+  return static_cast<float>(*d);
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
@@ -83,39 +191,79 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
   return def;
 }
 
-void PrefsStore::SetInt(const std::string& key, int v) { values_[key] = v; dirty_ = true; }
-void PrefsStore::SetFloat(const std::string& key, float v) { values_[key] = v; dirty_ = true; }
-void PrefsStore::SetString(const std::string& key, const std::string& v) { values_[key] = v; dirty_ = true; }
-void PrefsStore::DeleteKey(const std::string& key) { dirty_ |= values_.erase(key) > 0; }
+void PrefsStore::set(const std::string& key, Value v) {
+  auto it = values_.find(key);
+  const bool same = it != values_.end() && it->second == v;
+  // Setting what is already there changes nothing, so it cannot undo another game's change.
+  if (same && !changes_.count(key)) return;
+  auto rule = rules_.find(key);
+  Change& c = changes_[key];
+  c.erased = false;
+  if (rule != rules_.end() && rule->second.sums && std::holds_alternative<int64_t>(v)) {
+    auto* old = it == values_.end() ? nullptr : std::get_if<int64_t>(&it->second);
+    c.added += std::get<int64_t>(v) - (old ? *old : 0);
+  }
+  values_[key] = std::move(v);
+  failed_ = false;
+}
+
+void PrefsStore::SetInt(const std::string& key, int v) { set(key, int64_t{v}); }
+void PrefsStore::SetFloat(const std::string& key, float v) { set(key, double{v}); }
+void PrefsStore::SetString(const std::string& key, const std::string& v) { set(key, v); }
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  if (!values_.erase(key)) return;
+  changes_[key] = Change{true, 0};
+  failed_ = false;
+}
+
 void PrefsStore::DeleteAll() {
-  dirty_ |= !values_.empty();
+  if (values_.empty() && changes_.empty()) return;
+  for (auto& [k, v] : values_) changes_[k] = Change{true, 0};
   values_.clear();
+  cleared_ = true;
+  failed_ = false;
 }
 
 bool PrefsStore::Save() {
-  if (!dirty_ || path_.empty()) return true;
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : values_) std::visit([&](auto& x) { j[k] = x; }, v);
-  std::string text = j.dump(2) + "\n";
-  std::error_code ec;
-  fs::path p(path_);
-  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  std::string tmp = path_ + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = f && std::fflush(f) == 0 && ok && fsync(fileno(f)) == 0;
-  if (f) std::fclose(f);
-  if (ok) {
-    fs::rename(tmp, path_, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    Debug::LogError("could not write preferences file " + path_);
+  if (changes_.empty() || path_.empty()) return true;
+  auto fail = [&](const std::string& why) {
+    failed_ = true;
+    if (!warnedWrite_) Debug::LogWarning("could not write preferences file " + OneLine(path_) + " (" + why + ")");
+    warnedWrite_ = true;
     return false;
+  };
+  std::string why;
+  PrefsFile::Lock lock = file_.lock(kLockWait, why);
+  if (!lock.held()) return fail(why);
+  json disk;
+  switch (file_.read(disk, why)) {
+    case PrefsFile::ReadResult::Ok:
+    case PrefsFile::ReadResult::Missing:
+      break;
+    case PrefsFile::ReadResult::Unreadable:
+      return fail(why);
+    case PrefsFile::ReadResult::Corrupt: {
+      std::string aside = file_.moveAside();
+      Debug::LogWarning("preferences file " + OneLine(file_.target()) + " became unreadable (" + why + "); " +
+                        (aside.empty() ? "replaced" : "moved to " + OneLine(aside)));
+      disk = json::object();
+      break;
+    }
   }
-  dirty_ = false;
+  if (!file_.write(merged(std::move(disk)), why)) return fail(why);
+  changes_.clear();
+  cleared_ = failed_ = warnedWrite_ = false;
   return true;
+}
+
+void PrefsStore::refresh() {
+  if (path_.empty()) return;
+  json disk;
+  std::string why;
+  // A file that cannot be read now is dealt with by the next save; the view stays.
+  auto r = file_.read(disk, why);
+  if (r == PrefsFile::ReadResult::Ok || r == PrefsFile::ReadResult::Missing) adopt(disk);
 }
 
 }  // namespace hr

@@ -1,21 +1,39 @@
 #pragma once
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
+#include "engine/core/PrefsFile.h"
+
 namespace hr {
 
-// Key-value store kept in one JSON file. Writes go to a temporary file that is flushed and
-// renamed over the old one, so a crash never leaves a half-written store. A file that cannot
-// be read is moved aside (FILE.corrupt), reported once, and read as empty.
+// Key-value store kept in one JSON file that several games may share. Each save takes the
+// file's lock, reads what is there now, applies only the keys this game changed since its
+// last save, and writes the result atomically (see PrefsFile), so two games never undo each
+// other's changes. Values the store cannot use (null, lists, numbers beyond its types) are
+// kept in the file as they were and read as the default with one warning. A file that
+// cannot be parsed is moved aside to the first free FILE.corrupt[.N], reported once, and read
+// as empty.
 class PrefsStore {
  public:
+  // How one integer key is read and merged.
+  struct IntRule {
+    int64_t min = INT32_MIN, max = INT32_MAX;  // stored values outside are clamped, with a warning
+    // Saves add this game's change to the stored value instead of replacing it: a total that
+    // several games add to at once (the money) keeps every game's share.
+    bool sums = false;
+  };
+
   PrefsStore() = default;
   explicit PrefsStore(std::string path) { open(std::move(path)); }
   void open(std::string path);
   const std::string& path() const { return path_; }
   // The user's data directory file: $XDG_DATA_HOME/hillrush/prefs.json or ~/.local/share/...
   static std::string defaultPath();
+
+  void setRule(const std::string& key, IntRule rule);
 
   int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0.f) const;
@@ -26,15 +44,42 @@ class PrefsStore {
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes now if anything changed; returns false (and logs) if the file cannot be written.
+  // Writes this game's changes now. False (with one warning until a save works again) when
+  // the file cannot be written or another game keeps its lock; the changes stay pending.
   bool Save();
-  bool dirty() const { return dirty_; }
+  // Changes wait to be written and the last attempt did not fail since they were made: the
+  // engine's end-of-frame flush tries only then, so an unwritable path is not retried (and
+  // reported) every frame. Save() always tries.
+  bool dirty() const { return !changes_.empty() && !failed_; }
+  // Takes up what other games stored since this one read the file, keeping this game's
+  // unsaved changes on top (the engine calls it at each scene load).
+  void refresh();
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  // A stored value as the store reads it; Other is one it keeps in the file but cannot use.
+  struct Other {
+    bool operator==(const Other&) const { return true; }
+  };
+  using Value = std::variant<int64_t, double, std::string, Other>;
+  struct Change {
+    bool erased = false;
+    int64_t added = 0;  // for summing keys: this game's change since its last save
+  };
+  nlohmann::json merged(nlohmann::json disk) const;
+  void adopt(const nlohmann::json& disk);
+  void applyRule(const std::string& key);
+  void warnOnce(const std::string& key, const std::string& text) const;
+  void set(const std::string& key, Value v);
+
   std::string path_;
-  std::map<std::string, Value> values_;
-  bool dirty_ = false;
+  PrefsFile file_;
+  std::map<std::string, Value> values_;    // this game's view
+  std::map<std::string, Change> changes_;  // keys changed since the last save
+  std::map<std::string, IntRule> rules_;
+  bool cleared_ = false;  // DeleteAll since the last save
+  bool failed_ = false;
+  bool warnedWrite_ = false;
+  mutable std::set<std::string> warned_;
 };
 
 // The common engine's static spelling, on the current engine's store. Changes are written at

@@ -61,32 +61,44 @@ bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, s
   return true;
 }
 
-std::string OneLine(std::string_view s) {
+namespace {
+
+// Appends s made one-line to `out`, stopping before `out` would pass `max` bytes; returns
+// how much of `s` went in.
+size_t appendOneLine(std::string_view s, size_t max, std::string& out) {
   static const char* kHex = "0123456789abcdef";
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
+  size_t i = 0;
+  while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
     size_t n = utf8Length(s, i);
-    if (n == 0 || c < 0x20 || c == 0x7f) {
+    const bool escaped = n == 0 || c < 0x20 || c == 0x7f;
+    if (out.size() + (escaped ? 4 : n) > max) break;
+    if (escaped) {
       out += "\\x";
       out += kHex[c >> 4];
       out += kHex[c & 0xf];
       ++i;
-      continue;
+    } else {
+      out.append(s.substr(i, n));
+      i += n;
     }
-    out.append(s.substr(i, n));
-    i += n;
   }
+  return i;
+}
+
+}  // namespace
+
+std::string OneLine(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  appendOneLine(s, std::string::npos, out);
   return out;
 }
 
 std::string Excerpt(std::string_view s, size_t max) {
-  if (s.size() <= max) return OneLine(s);
-  size_t cut = max;
-  // Back off to the start of a character so the cut never splits one.
-  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xc0) == 0x80) --cut;
-  return OneLine(s.substr(0, cut)) + "...";
+  std::string out;
+  if (appendOneLine(s, max, out) < s.size()) out += "...";
+  return out;
 }
 
 }  // namespace hr

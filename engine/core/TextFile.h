@@ -18,8 +18,8 @@ bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, s
 // written as \xNN, so a name or a library's message can neither break the line nor the terminal.
 std::string OneLine(std::string_view s);
 
-// At most about `max` bytes of `s` for quoting a bad value: cut at a character boundary with
-// "..." marking the cut, then made one-line.
+// `s` made one-line and cut to at most `max` bytes (at a character boundary) for quoting a
+// bad value; "..." follows a cut.
 std::string Excerpt(std::string_view s, size_t max = 40);
 
 }  // namespace hr
