@@ -1,7 +1,8 @@
 #include "content/LevelFile.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -29,11 +30,19 @@ struct LevelError {
   std::string what;
 };
 
-// A number as the error line shows it: its shortest spelling.
+// A number as the error line shows it: whole numbers written out, others in the fewest
+// digits that read back the same (printf, as some standard libraries lack to_chars for doubles).
 std::string shown(double v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+  char buf[40];
+  if (std::fabs(v) < 1e10 && v == std::floor(v)) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+  }
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
 }
 
 // One object of the level file and its place in it ("road", "props[3]"). Every number is read

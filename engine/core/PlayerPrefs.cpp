@@ -131,7 +131,10 @@ void PrefsStore::adopt(const json& disk) {
 
 json PrefsStore::merged(json disk) const {
   if (cleared_) disk = json::object();
-  for (auto& [k, c] : changes_) {
+  for (auto& change : changes_) {
+    // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
+    const std::string& k = change.first;
+    const Change& c = change.second;
     if (c.erased) {
       disk.erase(k);
       continue;
@@ -254,6 +257,7 @@ bool PrefsStore::Save() {
   if (!file_.write(merged(std::move(disk)), why)) return fail(why);
   changes_.clear();
   cleared_ = failed_ = warnedWrite_ = false;
+  if (onSaved) onSaved();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -51,6 +52,8 @@ class PrefsStore {
   // engine's end-of-frame flush tries only then, so an unwritable path is not retried (and
   // reported) every frame. Save() always tries.
   bool dirty() const { return !changes_.empty() && !failed_; }
+  // Called after each write that reached the file (a browser copies it to lasting storage).
+  std::function<void()> onSaved;
   // Takes up what other games stored since this one read the file, keeping this game's
   // unsaved changes on top (the engine calls it at each scene load).
   void refresh();

@@ -102,7 +102,7 @@ TEST(LevelFile, NumbersBeyondWhatTheGameCanUseAreRefused) {
        "controlPoints span 76000 units; the track can be at most 40000 long"},
       {R"({"controlPoints": [[0, 10, 0], [0, 0, 50]]})", "the track is 48 units long; it must be at least 150"},
       {withProp(R"({"type": "coins", "at": 10, "length": 1e9})"),
-       "props[0].length must be from 0 to 40000 (got 1e+09)"},
+       "props[0].length must be from 0 to 40000 (got 1000000000)"},
       {withProp(R"({"type": "coins", "at": 10, "length": 300, "spacing": 0.1})"),
        "props[0].spacing must be from 0.5 to 40000 (got 0.1)"},
       {withProp(R"({"type": "speedPad", "at": 30, "accSpeed": 700})"),
