@@ -66,25 +66,45 @@ void PrefsStore::open(std::string path) {
   PrefsFile::Lock lock = file_.lock(kLockWait, why);
   if (lock.held()) file_.removeStaleTemporaries();
   json disk;
+  if (!readDisk(disk, lock.held(), why)) {
+    // Replacing a file we cannot read would lose whatever it holds.
+    Debug::LogWarning("preferences file " + OneLine(why) + "; preferences will not be saved");
+    path_.clear();
+    return;
+  }
+  adopt(disk);
+}
+
+bool PrefsStore::readDisk(json& disk, bool locked, std::string& why) {
   switch (file_.read(disk, why)) {
     case PrefsFile::ReadResult::Ok:
     case PrefsFile::ReadResult::Missing:
-      break;
+      return true;
     case PrefsFile::ReadResult::Unreadable:
-      // Replacing a file we cannot read would lose whatever it holds.
-      Debug::LogWarning("preferences file " + OneLine(why) + "; preferences will not be saved");
-      path_.clear();
-      return;
-    case PrefsFile::ReadResult::Corrupt: {
-      // Keep the unreadable file for inspection and start empty.
-      std::string aside = lock.held() ? file_.moveAside() : "";
-      Debug::LogWarning("preferences file " + OneLine(file_.target()) + " is unreadable (" + why + "); " +
-                        (aside.empty() ? "left in place" : "moved to " + OneLine(aside)) + " and starting empty");
-      disk = json::object();
+      return false;
+    case PrefsFile::ReadResult::Corrupt:
       break;
-    }
   }
-  adopt(disk);
+  // Keep the unreadable file for inspection. Only under the lock: then no other game is
+  // about to rename a good file over it.
+  std::string aside = locked ? file_.moveAside() : "";
+  Debug::LogWarning("preferences file " + OneLine(file_.target()) + " is unreadable (" + why + "); " +
+                    (aside.empty() ? "left in place" : "moved to " + OneLine(aside)) + " and going on from " +
+                    (values_.empty() ? "empty" : "what this game read before"));
+  // Go on from this game's view as it was before its unsaved changes, which merged() adds.
+  disk = json::object();
+  for (auto& [k, v] : values_) {
+    auto c = changes_.find(k);
+    auto rule = rules_.find(k);
+    const bool sums = rule != rules_.end() && rule->second.sums && c != changes_.end();
+    if (auto* i = std::get_if<int64_t>(&v))
+      disk[k] = sums ? *i - c->second.added : *i;
+    else if (auto* d = std::get_if<double>(&v))
+      disk[k] = *d;
+    else if (auto* str = std::get_if<std::string>(&v))
+      disk[k] = *str;
+  }
+  return true;
 }
 
 void PrefsStore::setRule(const std::string& key, IntRule rule) {
@@ -240,20 +260,7 @@ bool PrefsStore::Save() {
   PrefsFile::Lock lock = file_.lock(kLockWait, why);
   if (!lock.held()) return fail(why);
   json disk;
-  switch (file_.read(disk, why)) {
-    case PrefsFile::ReadResult::Ok:
-    case PrefsFile::ReadResult::Missing:
-      break;
-    case PrefsFile::ReadResult::Unreadable:
-      return fail(why);
-    case PrefsFile::ReadResult::Corrupt: {
-      std::string aside = file_.moveAside();
-      Debug::LogWarning("preferences file " + OneLine(file_.target()) + " became unreadable (" + why + "); " +
-                        (aside.empty() ? "replaced" : "moved to " + OneLine(aside)));
-      disk = json::object();
-      break;
-    }
-  }
+  if (!readDisk(disk, true, why)) return fail(why);
   if (!file_.write(merged(std::move(disk)), why)) return fail(why);
   changes_.clear();
   cleared_ = failed_ = warnedWrite_ = false;

@@ -68,6 +68,9 @@ class PrefsStore {
     bool erased = false;
     int64_t added = 0;  // for summing keys: this game's change since its last save
   };
+  // The file as it is now; a corrupt one is set aside (when `locked`) and read as empty.
+  // False when it exists but cannot be read.
+  bool readDisk(nlohmann::json& disk, bool locked, std::string& why);
   nlohmann::json merged(nlohmann::json disk) const;
   void adopt(const nlohmann::json& disk);
   void applyRule(const std::string& key);

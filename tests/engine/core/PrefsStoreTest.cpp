@@ -178,6 +178,22 @@ TEST_F(PrefsStoreTest, CorruptFilesAreNumberedNeverOverwritten) {
   EXPECT_EQ(log.count(LogLevel::Warning), 3);
 }
 
+// Garbage written over the file while a game runs: set aside, and the game's own keys and
+// total are written anew rather than only what it changed.
+TEST_F(PrefsStoreTest, AFileThatTurnsCorruptIsRewrittenFromWhatTheGameRead) {
+  write(R"({"AllMoney": 100, "Sound": 2})");
+  LogCapture log;
+  PrefsStore store(file_);
+  store.setRule("AllMoney", kMoney);
+  store.SetInt("AllMoney", 130);
+  write("{ garbage");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(stored(), nlohmann::json::parse(R"({"AllMoney": 130, "Sound": 2})"));
+  std::ifstream aside(file_ + ".corrupt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "{ garbage");
+  EXPECT_EQ(log.count(LogLevel::Warning), 1);
+}
+
 TEST_F(PrefsStoreTest, AnUnwritablePathWarnsOnce) {
   write("not a directory");
   const std::string under = file_ + "/prefs.json";  // a path through a regular file
