@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/TextFile.h"
+
 namespace hr::app {
 namespace {
 
@@ -21,7 +23,7 @@ struct BadArgument {
 };
 
 [[noreturn]] void fail(const std::string& option, const std::string& value, const std::string& want) {
-  throw BadArgument{"hillrush: " + option + " '" + value + "': " + want};
+  throw BadArgument{"hillrush: " + option + " '" + Excerpt(value, 80) + "': " + want};
 }
 
 // A number of seconds from `lo` to `hi`.
@@ -113,7 +115,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     return out;
   } catch (const CLI::ParseError& e) {
     out.status = 2;
-    out.message = std::string("hillrush: ") + e.what() + " (see --help)";
+    // The library quotes arguments as given: one printable line whatever they hold.
+    out.message = Excerpt(std::string("hillrush: ") + e.what(), 300) + " (see --help)";
     return out;
   }
 
@@ -137,7 +140,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       throw BadArgument{"hillrush: --screenshot needs the window; drop --headless"};
   } catch (const BadArgument& e) {
     out.status = 2;
-    out.message = e.line;
+    out.message = OneLine(e.line);
     return out;
   }
   out.options = std::move(o);

@@ -18,6 +18,7 @@
 #include "content/LevelFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/TextFile.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/render/RenderModule.h"
@@ -52,7 +53,8 @@ uint64_t freshSeed() { return std::random_device{}(); }
 
 int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   auto bad = [&](const std::string& line) {
-    err << line << '\n';
+    // Paths and names come from the command line: one printable line whatever they hold.
+    err << OneLine(line) << '\n';
     return 2;
   };
 
@@ -152,12 +154,12 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
     window.close();
     for (auto& f : window.failures()) {
-      err << "hillrush: --screenshot " << f << '\n';
+      err << "hillrush: --screenshot " << OneLine(f) << '\n';
       status = 1;
     }
     for (auto& s : o.screenshots)
       if (s.time > engine.time().time + kTimeSlack)
-        err << "hillrush: --screenshot " << s.file << ": not taken, the window closed at game time "
+        err << "hillrush: --screenshot " << OneLine(s.file) << ": not taken, the window closed at game time "
             << engine.time().time << '\n';
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -165,7 +167,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   if (trace) {
     std::string error;
     if (!trace->finish(error)) {
-      err << "hillrush: --trace " << error << '\n';
+      err << "hillrush: --trace " << OneLine(error) << '\n';
       status = 1;
     }
   }
@@ -196,7 +198,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   try {
     return RunGame(*p.options, out, err);
   } catch (const std::exception& e) {
-    err << "hillrush: " << e.what() << '\n';
+    err << "hillrush: " << OneLine(e.what()) << '\n';
     return 1;
   }
 }

@@ -105,6 +105,15 @@ TEST(Options, BadArgumentsAreOneLineNamingTheArgument) {
     EXPECT_NE(p.message.find(c.named), std::string::npos) << p.message;
     EXPECT_EQ(p.message.find('\n'), std::string::npos) << p.message;
   }
+  // An argument of any size or bytes is quoted as a short printable piece.
+  for (auto args : {std::vector<std::string>{"--width", std::string(100000, '9')},
+                    std::vector<std::string>{"--seconds", "1\n2"},
+                    std::vector<std::string>{"--no-such-\x1b[2J", "x"}}) {
+    auto p = parse(args);
+    EXPECT_EQ(p.status, 2);
+    EXPECT_LT(p.message.size(), 400u) << p.message;
+    EXPECT_EQ(p.message.find_first_of("\n\x1b"), std::string::npos) << p.message;
+  }
 }
 
 }  // namespace

@@ -215,6 +215,7 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
       {{"--level", write("overflow.json", R"({"controlPoints": [[0, 0, 0], [0, 0, 1e400]]})")},
        "overflow.json: not valid JSON"},
       {{"--scene", "NoSuchScene"}, "NoSuchScene"},
+      {{"--scene", "No\nSuch\x1b[2J"}, "--scene 'No\\x0aSuch\\x1b[2J'"},
       {{"--trace", path("no/such/dir/trace.jsonl")}, path("no/such/dir/trace.jsonl")},
       {{"--trace", dir_.string()}, dir_.string()},
       {{"--prefs", dir_.string()}, "--prefs " + dir_.string()},
