@@ -74,6 +74,19 @@ struct FreeObject : btCollisionObject {
 
 bool inBullet(const btCollisionObject* o) { return o->getWorldArrayIndex() >= 0; }
 
+// Bullet's updateSingleAabb, but only when the box really changed: any new box, even the
+// same one, moves a resting proxy back among the movers, and movers are tested against each
+// other every step. A coin spinning in place keeps its box, so a pile of coins stays at rest
+// instead of costing a test per pair per step.
+void refreshBox(btCollisionWorld& w, btCollisionObject* o) {
+  btVector3 lo, hi;
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+  const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  const btBroadphaseProxy* h = o->getBroadphaseHandle();
+  if (h && h->m_aabbMin == lo - margin && h->m_aabbMax == hi + margin) return;
+  w.updateSingleAabb(o);
+}
+
 // Reports whether Bullet's narrow phase finds the two shapes touching.
 struct TouchResult : btCollisionWorld::ContactResultCallback {
   bool touching = false;
@@ -857,7 +870,7 @@ void PhysicsWorld::fixedStep(float dt) {
     Vector3 p = pos + rot * Vector3::Scale(s, c->shapeCenter());
     if (!c->isController()) c->lastRot_ = rot;
     c->object_->setWorldTransform(toBt(p, c->lastRot_));
-    if (inBullet(c->object_)) w.updateSingleAabb(c->object_);
+    if (inBullet(c->object_)) refreshBox(w, c->object_);
     im.grid.update(c->object_);
   }
   for (Rigidbody* b : im.bodies) {
