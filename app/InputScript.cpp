@@ -1,9 +1,9 @@
 #include "app/InputScript.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/TextFile.h"
 
 namespace hr::app {
@@ -15,9 +15,7 @@ constexpr size_t kMaxScriptBytes = 16u << 20;
 constexpr double kMaxCoordinate = 1e5;
 
 bool parseNumber(const std::string& s, double& v) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, v);
-  return ec == std::errc() && p == end && std::isfinite(v);
+  return ParseReal(s, v) && std::isfinite(v);
 }
 
 }  // namespace

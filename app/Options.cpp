@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/TextFile.h"
 
 namespace hr::app {
@@ -29,9 +30,7 @@ struct BadArgument {
 // A number of seconds from `lo` to `hi`.
 double parseSeconds(const std::string& option, const std::string& text, double lo, double hi) {
   double v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || p != end || !(v >= lo && v <= hi)) {
+  if (!ParseReal(text, v) || !(v >= lo && v <= hi)) {
     std::ostringstream want;
     want << "expected a number of seconds from " << lo << " to " << hi;
     fail(option, text, want.str());

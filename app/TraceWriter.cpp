@@ -1,36 +1,22 @@
 #include "app/TraceWriter.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace hr::app {
-namespace {
-
-// The float's shortest spelling read back as a double, so 12.3f prints as 12.3 and not as
-// 12.300000190734863.
-double tidy(float f) {
-  if (!std::isfinite(f)) return f;
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  double d = f;
-  if (ec == std::errc()) std::from_chars(buf, end, d);
-  return d;
-}
-
-}  // namespace
 
 nlohmann::ordered_json TraceLine(double t, const std::optional<RacerTrace>& racer, const std::string& scene) {
   nlohmann::ordered_json j;
   j["t"] = std::round(t * 1e6) / 1e6;
   if (racer) {
     const RacerTrace& r = *racer;
-    j["pos"] = {tidy(r.pos.x), tidy(r.pos.y), tidy(r.pos.z)};
-    j["speed"] = tidy(r.speed);
-    j["maxSpeed"] = tidy(r.maxSpeed);
+    j["pos"] = {ShortestDecimal(r.pos.x), ShortestDecimal(r.pos.y), ShortestDecimal(r.pos.z)};
+    j["speed"] = ShortestDecimal(r.speed);
+    j["maxSpeed"] = ShortestDecimal(r.maxSpeed);
     j["wayIndex"] = r.wayIndex;
     j["rank"] = r.rank;
     j["startMove"] = r.startMove;
