@@ -1,7 +1,6 @@
 #include "engine/platform/WindowApp.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,9 +75,16 @@ bool WindowApp::open(std::string& error) {
   }
   I.sdlStarted = true;
   I.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -98,8 +104,10 @@ bool WindowApp::open(std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(I.window, I.gl);
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself
   if (I.opt.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!I.opt.vsync) SDL_GL_SetSwapInterval(0);
+#endif
 
   Engine& e = I.engine;
   I.renderer = e.module<RenderModule>();
@@ -183,6 +191,8 @@ bool WindowApp::frame() {
   if (I.opt.seconds > 0 && t + 1e-6 >= I.opt.seconds) return false;
   return true;
 }
+
+void WindowApp::restartClock() { impl_->firstFrame = true; }
 
 void WindowApp::close() {
   Impl& I = *impl_;

@@ -33,6 +33,9 @@ class WindowApp {
   // Runs one frame: events, engine frame, drawing, screenshots, swap. False once the window
   // was closed, `seconds` of game time have passed, or a screenshot could not be written.
   bool frame();
+  // The next frame counts as a first one (one nominal frame of time), so time spent away,
+  // e.g. while a browser page was hidden, is not played out.
+  void restartClock();
   // Detaches everything from the engine and closes the window (also done by the destructor).
   void close();
 

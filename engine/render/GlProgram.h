@@ -2,7 +2,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 namespace hr {
 

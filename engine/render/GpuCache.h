@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"

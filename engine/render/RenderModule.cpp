@@ -7,7 +7,7 @@
 #include <set>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
