@@ -8,4 +8,8 @@ namespace hr::app {
 // and the interface. Audio is left to the platform (device) or to first use (silent).
 void AddEngineModules(Engine& engine);
 
+// Lets the window's renderer lay blob shadows on the road under each object, slopes and
+// banking included. Call once the window has attached the renderer.
+void AttachGroundProbe(Engine& engine);
+
 }  // namespace hr::app

@@ -17,11 +17,8 @@
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "engine/core/Engine.h"
-#include "engine/core/LayerMask.h"
 #include "engine/core/TextFile.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/WindowApp.h"
-#include "engine/render/RenderModule.h"
 #include "engine/services/RunHooks.h"
 
 namespace hr::app {
@@ -137,17 +134,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     WindowApp window(engine, wo);
     std::string error;
     if (!window.open(error)) return bad("hillrush: " + error);
-    // Blob shadows lie on the road under each object, slopes and banking included.
-    if (auto* renderer = engine.module<RenderModule>()) {
-      const int roadMask = LayerMask::GetMask("Road");
-      renderer->groundProbe = [roadMask](Vector3 from, Vector3& hit, Vector3& normal) {
-        RaycastHit h;
-        if (!Physics::Raycast(from + Vector3::up() * 0.5f, Vector3::down(), h, 60.f, roadMask)) return false;
-        hit = h.point;
-        normal = h.normal;
-        return true;
-      };
-    }
+    AttachGroundProbe(engine);
     // The scene is built once the window has attached the renderer, so its objects are seen.
     engine.loadSceneNow(o.scene);
     while (window.frame()) {
