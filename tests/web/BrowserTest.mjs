@@ -1,0 +1,168 @@
+// The page in headless Chromium with a touch screen, as a phone would play it: the first frame
+// shows the sky and the road, a tap wakes the sound, a setting outlives a reload, a hidden
+// page stops, a tap starts the race and a drag steers the racer sideways.
+//   node tests/web/BrowserTest.mjs SITE NODE_MODULES [OUT_DIR]
+// SITE is build-web (scripts/web builds it), NODE_MODULES holds playwright-core, OUT_DIR
+// receives the screenshot (default: the current folder).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { writeFile } from 'node:fs/promises';
+import { join, resolve } from 'node:path';
+
+import { decodePng } from './PngPixels.mjs';
+import { serve } from '../../web/serve.mjs';
+import { launchPhone } from './PhoneBrowser.mjs';
+
+const [site, modules, outDir = '.'] = process.argv.slice(2);
+if (!site || !modules) {
+  console.error('usage: node tests/web/BrowserTest.mjs SITE NODE_MODULES [OUT_DIR]');
+  process.exit(2);
+}
+
+// Generous: the test shares the machine with the rest of the suite, and WebGL is software.
+const WAIT_MS = 60000;
+// Where the ready screen's sound button sits on a 540×960 screen (CSS pixels from the top-left).
+const SOUND_BUTTON = [472, 60];
+
+// Mean colour and luminance spread of a part of the picture (fractions of its size).
+function area(img, y0, y1, x0 = 0, x1 = 1) {
+  let n = 0, r = 0, g = 0, b = 0, l = 0, l2 = 0;
+  for (let y = Math.floor(y0 * img.height); y < Math.floor(y1 * img.height); y += 2)
+    for (let x = Math.floor(x0 * img.width); x < Math.floor(x1 * img.width); x += 2) {
+      const [pr, pg, pb] = img.at(x, y);
+      const lum = 0.3 * pr + 0.59 * pg + 0.11 * pb;
+      r += pr, g += pg, b += pb, l += lum, l2 += lum * lum, ++n;
+    }
+  return { r: r / n, g: g / n, b: b / n, lum: l / n, spread: Math.sqrt(Math.max(0, l2 / n - (l / n) ** 2)) };
+}
+
+test('the page plays like the phone game', async (t) => {
+  const server = await serve(site);
+  const { browser, page, touch } = await launchPhone(modules);
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // The engine's log reaches the console too; its lines are the game's, not page faults.
+  const engineLog = /^hillrush: (info|warning|error): /;
+  page.on('console', (m) => m.type() === 'error' && !engineLog.test(m.text()) && errors.push(m.text()));
+  page.on('response', (r) => r.status() >= 400 && errors.push(`${r.status()} ${r.url()}`));
+
+  const status = () => page.evaluate(() => window.hillrush.status());
+  // Polls the page's status until `check` holds; fails with the last status seen.
+  const until = async (what, check) => {
+    const end = Date.now() + WAIT_MS;
+    let last;
+    while (Date.now() < end) {
+      last = await status();
+      if (last && check(last)) return last;
+      assert.ok(!last || !last.trace.isDie, `the racer died while waiting for: ${what}`);
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.fail(`${what}: not within ${WAIT_MS} ms; last status ${JSON.stringify(last)}`);
+  };
+  const load = async () => {
+    await page.waitForFunction(() => window.hillrush.firstFrameMs !== null, null, { timeout: WAIT_MS });
+    assert.equal(await page.locator('#message').isHidden(), true, 'the "loading" text is gone');
+  };
+
+  // Headless Chromium lets sound play without a gesture; to see the page wake it on a tap,
+  // the test keeps the game's audio contexts and suspends them as a phone would.
+  await page.addInitScript(() => {
+    const Native = window.AudioContext;
+    window.testAudio = [];
+    window.AudioContext = class extends Native {
+      constructor(...args) { super(...args); window.testAudio.push(this); }
+    };
+  });
+  const suspendAudio = () => page.evaluate(() => Promise.all(window.testAudio.map((c) => c.suspend())));
+  const audio = () => page.evaluate(() => window.hillrush.audio);
+
+  await page.goto(`http://127.0.0.1:${server.address().port}/?seed=1`);
+
+  await t.test('the first frame shows the sky and the road', async () => {
+    await load();
+    // Let the camera settle on the ready screen before judging the picture.
+    await until('20 frames', (s) => s.result.frames >= 20);
+    const png = await page.screenshot();
+    await writeFile(join(resolve(outDir), 'browser-ready.png'), png);
+    const img = decodePng(png);
+    assert.deepEqual([img.width, img.height], [540, 960]);
+    const whole = area(img, 0, 1);
+    assert.ok(whole.spread > 15, `the picture is not blank (luminance spread ${whole.spread.toFixed(1)})`);
+    // The sky fills the top, left of the settings buttons; the road the bottom edge.
+    const sky = area(img, 0.01, 0.1, 0.05, 0.5);
+    const road = area(img, 0.88, 0.99, 0.2, 0.8);
+    assert.ok(sky.b > 200 && sky.b > sky.r + 40 && sky.lum > 140, `sky at the top: ${JSON.stringify(sky)}`);
+    assert.ok(road.b > 150 && road.b > road.r + 70 && road.lum < sky.lum - 15,
+              `road at the bottom: ${JSON.stringify(road)}`);
+  });
+
+  await t.test('a tap wakes the sound; a setting outlives a reload', async () => {
+    await suspendAudio();
+    assert.equal(await audio(), 'suspended');
+    await touch.tap(...SOUND_BUTTON);
+    await until('sound switched off', (s) => s.prefs.Sound === 2);
+    await page.waitForFunction(() => window.hillrush.prefsStored > 0, null, { timeout: WAIT_MS });
+    assert.equal(await audio(), 'running', 'the tap woke the sound');
+    assert.equal((await status()).trace.startMove, false, 'a tap on a button does not start the race');
+    await page.reload();
+    await load();
+    assert.equal((await status()).prefs.Sound, 2, 'sound is still off after the reload');
+  });
+
+  await t.test('a hidden page stops and picks up without a jump', async () => {
+    // The browser's own hidden state cannot be set from outside; the page sees the same
+    // properties and event.
+    const setHidden = (hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    await until('a few frames', (s) => s.result.frames >= 5);
+    const before = await page.evaluate((setHidden) => {
+      eval(setHidden)(true);
+      return window.hillrush.status().result;
+    }, setHidden.toString());
+    await new Promise((done) => setTimeout(done, 1000));
+    // Back, and the status of the very first frame after it.
+    const [hidden, back] = await page.evaluate((setHidden) => new Promise((done) => {
+      const away = { ...window.hillrush.status().result, audio: window.hillrush.audio };
+      eval(setHidden)(false);
+      const poll = () => {
+        const s = window.hillrush.status().result;
+        if (s.frames > away.frames) done([away, s]);
+        else setTimeout(poll, 0);
+      };
+      poll();
+    }), setHidden.toString());
+    assert.ok(hidden.frames <= before.frames + 1, `no frames while hidden (${before.frames} -> ${hidden.frames})`);
+    assert.equal(hidden.audio, 'suspended', 'no sound while hidden');
+    assert.equal(await audio(), 'running', 'sound again once back');
+    // One nominal frame, not the second away (which the engine would cap to a third of one).
+    const allowed = 0.1 + (back.frames - hidden.frames - 1) * 0.34;
+    assert.ok(back.game_seconds - hidden.game_seconds < allowed,
+              `game time ${hidden.game_seconds} -> ${back.game_seconds} over ${back.frames - hidden.frames} frames`);
+  });
+
+  await t.test('a tap starts the race and a drag steers', async () => {
+    assert.equal((await status()).trace.startMove, false, 'the race waits for a tap');
+    await touch.tap(270, 600);
+    await until('the race starts on a tap', (s) => s.trace.startMove);
+    // Hold and drag right until the racer has gone well right, then left until it has gone
+    // well left: the road's own curves cannot do both.
+    for (const dx of [80, -80]) {
+      const from = (await status()).trace.pos[0];
+      await touch.down(270, 700);
+      await touch.move(270 + dx, 700, 6);
+      await until(`the racer moves ${dx > 0 ? 'right' : 'left'} on a drag`,
+                  (s) => Math.sign(dx) * (s.trace.pos[0] - from) > 3);
+      await touch.up();
+    }
+    assert.equal((await status()).result.scene, 'MainScene');
+  });
+
+  assert.deepEqual(errors, [], 'no errors on the page');
+});
