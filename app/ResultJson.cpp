@@ -28,4 +28,17 @@ nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<Rac
   return j;
 }
 
+nlohmann::ordered_json ResultJson(Engine& engine, uint64_t seed, double wallSeconds) {
+  RunStats stats;
+  stats.scene = engine.activeScene().name;
+  stats.seed = seed;
+  stats.gameSeconds = engine.time().time;
+  stats.frames = engine.time().frameCount;
+  stats.physicsSteps = engine.physicsSteps();
+  stats.wallSeconds = wallSeconds;
+  RunHooks& hooks = RunHooks::of(engine);
+  std::optional<RaceResult> race = hooks.result ? hooks.result(engine) : std::nullopt;
+  return ResultJson(stats, race, engine.prefs().GetInt("AllMoney", 0));
+}
+
 }  // namespace hr::app

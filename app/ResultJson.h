@@ -24,4 +24,8 @@ struct RunStats {
 // neutral multiplier a race also starts with).
 nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<RaceResult>& race, int moneyTotal);
 
+// The result object of `engine` as it stands now: its scene, clock and counters, the race
+// from its run hooks, and the stored money total.
+nlohmann::ordered_json ResultJson(Engine& engine, uint64_t seed, double wallSeconds);
+
 }  // namespace hr::app

@@ -162,17 +162,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   // The stored total, other games' shares included, for the result.
   engine.prefs().refresh();
 
-  if (o.json) {
-    RunStats stats;
-    stats.scene = engine.activeScene().name;
-    stats.seed = cfg.seed;
-    stats.gameSeconds = engine.time().time;
-    stats.frames = engine.time().frameCount;
-    stats.physicsSteps = engine.physicsSteps();
-    stats.wallSeconds = wall;
-    std::optional<RaceResult> race = hooks.result ? hooks.result(engine) : std::nullopt;
-    out << ResultJson(stats, race, engine.prefs().GetInt("AllMoney", 0)).dump() << std::endl;
-  }
+  if (o.json) out << ResultJson(engine, cfg.seed, wall).dump() << std::endl;
   return status;
 }
 
