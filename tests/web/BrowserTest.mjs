@@ -44,7 +44,7 @@ test('the page plays like the phone game', async (t) => {
     server.close();
   });
   const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('pageerror', (e) => errors.push(e.stack || String(e)));
   // The engine's log reaches the console too; its lines are the game's, not page faults.
   const engineLog = /^hillrush: (info|warning|error): /;
   page.on('console', (m) => m.type() === 'error' && !engineLog.test(m.text()) && errors.push(m.text()));
@@ -98,6 +98,32 @@ test('the page plays like the phone game', async (t) => {
     assert.ok(sky.b > 200 && sky.b > sky.r + 40 && sky.lum > 140, `sky at the top: ${JSON.stringify(sky)}`);
     assert.ok(road.b > 150 && road.b > road.r + 70 && road.lum < sky.lum - 15,
               `road at the bottom: ${JSON.stringify(road)}`);
+  });
+
+  await t.test('the page keeps to the game: 9:16 on any screen, no menu, no scrolling', async () => {
+    const prevented = await page.evaluate(() => [
+      new MouseEvent('contextmenu', { bubbles: true, cancelable: true }),
+      new TouchEvent('touchmove', { bubbles: true, cancelable: true }),
+      new MouseEvent('dblclick', { bubbles: true, cancelable: true }),
+    ].map((e) => {
+      document.body.dispatchEvent(e);
+      return e.defaultPrevented;
+    }));
+    assert.deepEqual(prevented, [true, true, true], 'context menu, touch scrolling and double-tap zoom are held');
+    await page.setViewportSize({ width: 960, height: 540 });
+    try {
+      const frames = (await status()).result.frames;
+      await until('frames at the new size', (s) => s.result.frames > frames + 2);
+      const box = await page.locator('#canvas').boundingBox();
+      assert.ok(Math.abs(box.height - 540) < 1 && Math.abs(box.width - 540 * 9 / 16) < 1, `canvas ${JSON.stringify(box)}`);
+      assert.ok(Math.abs(box.x + box.width / 2 - 480) < 1, 'centred');
+      const img = decodePng(await page.screenshot());
+      const bar = area(img, 0.1, 0.9, 0, 0.3), game = area(img, 0.05, 0.95, 0.4, 0.6);
+      assert.ok(bar.lum < 1 && game.lum > 60, `black bars beside the game (${bar.lum.toFixed(1)}, ${game.lum.toFixed(1)})`);
+    } finally {
+      await page.setViewportSize({ width: 540, height: 960 });
+    }
+    assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop + window.scrollY), 0);
   });
 
   await t.test('a tap wakes the sound; a setting outlives a reload', async () => {
