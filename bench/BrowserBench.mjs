@@ -1,7 +1,7 @@
 // The browser build's speed in headless Chromium with software WebGL 2, as a 540×960 phone:
 // time from navigation to the first frame, and frames per second while the autopilot races.
 //   node bench/BrowserBench.mjs SITE NODE_MODULES [SECONDS]
-import { stat } from 'node:fs/promises';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import { serve } from '../web/serve.mjs';
@@ -13,8 +13,36 @@ if (!site || !modules || !(Number(seconds) > 0)) {
   process.exit(2);
 }
 
+// CPU seconds used so far by the processes of the browser that has `marker` on its command
+// line, by kind (gpu-process, renderer, ...), read from /proc: on a shared machine the frame
+// rate follows the load, the CPU per frame much less.
+async function cpuByKind(marker) {
+  const tick = 100;  // USER_HZ on Linux
+  const procs = [];
+  for (const name of await readdir('/proc').catch(() => [])) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const [cmd, st] = await Promise.all([readFile(`/proc/${name}/cmdline`, 'utf8'), readFile(`/proc/${name}/stat`, 'utf8')]);
+      const f = st.slice(st.lastIndexOf(')') + 2).split(' ');
+      procs.push({ pid: Number(name), ppid: Number(f[1]), cmd, cpu: (Number(f[11]) + Number(f[12])) / tick });
+    } catch {}  // gone meanwhile
+  }
+  const ours = new Set(procs.filter((p) => p.cmd.includes(marker)).map((p) => p.pid));
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of procs) if (!ours.has(p.pid) && ours.has(p.ppid)) ours.add(p.pid), (grew = true);
+  }
+  const kinds = {};
+  for (const p of procs.filter((p) => ours.has(p.pid))) {
+    const kind = (p.cmd.match(/--type=([a-z-]+)/) || [, 'browser'])[1];
+    kinds[kind] = (kinds[kind] || 0) + p.cpu;
+  }
+  return kinds;
+}
+
 const server = await serve(site);
-const { browser, page } = await launchPhone(modules);
+const marker = `--hillrush-bench=${process.pid}`;
+const { browser, page } = await launchPhone(modules, { args: [marker] });
 try {
   const status = () => page.evaluate(() => window.hillrush.status());
   await page.goto(`http://127.0.0.1:${server.address().port}/?autopilot&seed=1`);
@@ -23,10 +51,12 @@ try {
   const loadMs = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
   await page.waitForFunction(() => window.hillrush.status().trace.startMove === true, null, { timeout: 60000 });
 
+  const cpu0 = await cpuByKind(marker);
   const from = await status();
   const t0 = Date.now();
   await new Promise((done) => setTimeout(done, Number(seconds) * 1000));
   const to = await status();
+  const cpu1 = await cpuByKind(marker);
   const wall = (Date.now() - t0) / 1000;
   const frames = to.result.frames - from.result.frames;
   const game = to.result.game_seconds - from.result.game_seconds;
@@ -36,6 +66,9 @@ try {
   const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
   console.log(`first frame        ${firstFrameMs.toFixed(0)} ms after navigation (page load event ${loadMs.toFixed(0)} ms)`);
   console.log(`autopilot racing   ${(frames / wall).toFixed(1)} fps over ${wall.toFixed(1)} s (${frames} frames, ${game.toFixed(1)} game s, outcome ${to.result.outcome})`);
+  const perFrame = Object.keys(cpu1).filter((k) => cpu1[k] - (cpu0[k] || 0) > 0.01)
+      .map((k) => `${k} ${(((cpu1[k] - (cpu0[k] || 0)) / frames) * 1000).toFixed(1)}`).join(', ');
+  console.log(`cpu per frame      ${perFrame} ms (all threads of each kind of process)`);
   console.log(`files              hillrush.wasm ${mb(wasm)}, hillrush.js ${mb(js)}, hillrush.data ${mb(data)}`);
 } finally {
   await browser.close();

@@ -6,12 +6,12 @@ import { existsSync } from 'node:fs';
 
 const CHROMIUM = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'];
 
-// `modules` is the node_modules folder that holds playwright-core.
-export async function launchPhone(modules, { width = 540, height = 960 } = {}) {
+// `modules` is the node_modules folder that holds playwright-core; `args` go to Chromium.
+export async function launchPhone(modules, { width = 540, height = 960, args: extra = [] } = {}) {
   const { chromium } = createRequire(join(resolve(modules), 'noop.js'))('playwright-core');
   const executablePath = CHROMIUM.find((p) => existsSync(p));
   if (!executablePath) throw new Error('Chromium is not installed (run scripts/setup)');
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', ...extra];
   // Chromium refuses to start its sandbox as root; nowhere else is it turned off.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath, args, headless: true });
