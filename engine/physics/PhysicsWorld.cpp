@@ -122,13 +122,17 @@ struct PairKey {
   bool operator==(const PairKey& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+// FNV-1a at the width of size_t (32 bits in a browser's wasm).
+constexpr size_t kChainBasis = sizeof(size_t) >= 8 ? static_cast<size_t>(1469598103934665603ull) : 2166136261u;
+constexpr size_t kChainPrime = sizeof(size_t) >= 8 ? static_cast<size_t>(1099511628211ull) : 16777619u;
+
 // Chain identity of a transform: versions and parents up to the root, in one walk.
 void chainStamp(const Transform* t, unsigned& stamp, size_t& chain) {
   unsigned s = 2166136261u;
-  size_t c = 1469598103934665603ull;
+  size_t c = kChainBasis;
   for (; t; t = t->parent()) {
     s = (s ^ t->version()) * 16777619u;
-    c = (c ^ reinterpret_cast<size_t>(t)) * 1099511628211ull;
+    c = (c ^ reinterpret_cast<size_t>(t)) * kChainPrime;
   }
   stamp = s;
   chain = c;

@@ -17,5 +17,5 @@ class HitItem : public hr::Behaviour {
  private:
   hr::Ref<hr::Rigidbody> rb;
   hr::Ref<hr::Collider> colli;
-  bool isFly = false;  // carried for the scene; nothing reads it
+  [[maybe_unused]] bool isFly = false;  // carried for the scene; nothing reads it
 };
