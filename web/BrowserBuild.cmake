@@ -60,7 +60,7 @@ function(hr_browser_page name main)
   target_link_options(${name} PRIVATE ${preload}
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sEXPORTED_RUNTIME_METHODS=UTF8ToString -lidbfs.js)
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall -lidbfs.js)
   set_target_properties(${name} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HR_WEB_SITE}
                         LINK_DEPENDS "${levels}")
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${HR_WEB_SITE}/index.html COPYONLY)

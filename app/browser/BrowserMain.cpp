@@ -18,9 +18,11 @@
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/platform/browser/BrowserLoop.h"
 #include "engine/services/RunHooks.h"
+#include "engine/ui/RectTransform.h"
 
 namespace hr::app {
 namespace {
@@ -81,7 +83,7 @@ struct Session {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<WindowApp> window;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-  std::string status;  // the last status() text, kept for the page to read
+  std::string status;  // the last text handed to the page, kept for it to read
 };
 Session* session = nullptr;  // lives as long as the page
 
@@ -160,6 +162,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_status() {
   for (const char* key : {"AllMoney", "Sound", "Buzz"}) j["prefs"][key] = e.prefs().GetInt(key, 0);
   s.status = j.dump();
   return s.status.c_str();
+}
+
+// Where the active interface element named `name` lies, as JSON {x, y, width, height} in the
+// canvas's pixels from its top-left, or "null": tests tap buttons by name, not by layout.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_ui_rect(const char* name) {
+  using namespace hr;
+  using hr::app::session;
+  if (!session || !session->engine || !name) return "null";
+  Engine& e = *session->engine;
+  GameObject* o = e.find(name);
+  RectTransform* rt = o && o->activeInHierarchy() ? o->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return "null";
+  rt->syncChain();
+  auto c = rt->worldCorners();  // screen pixels from the bottom-left under an overlay canvas
+  float h = static_cast<float>(e.screenHeight());
+  nlohmann::ordered_json j = {
+      {"x", c[0].x}, {"y", h - c[1].y}, {"width", c[2].x - c[0].x}, {"height", c[1].y - c[0].y}};
+  session->status = j.dump();
+  return session->status.c_str();
 }
 
 int main(int argc, char** argv) {

@@ -21,8 +21,6 @@ if (!site || !modules) {
 
 // Generous: the test shares the machine with the rest of the suite, and WebGL is software.
 const WAIT_MS = 60000;
-// Where the ready screen's sound button sits on a 540×960 screen (CSS pixels from the top-left).
-const SOUND_BUTTON = [472, 60];
 
 // Mean colour and luminance spread of a part of the picture (fractions of its size).
 function area(img, y0, y1, x0 = 0, x1 = 1) {
@@ -79,6 +77,8 @@ test('the page plays like the phone game', async (t) => {
   });
   const suspendAudio = () => page.evaluate(() => Promise.all(window.testAudio.map((c) => c.suspend())));
   const audio = () => page.evaluate(() => window.hillrush.audio);
+  // Resuming sound is asynchronous: the tap or the return only starts it.
+  const soundRuns = () => page.waitForFunction(() => window.hillrush.audio === 'running', null, { timeout: WAIT_MS });
 
   await page.goto(`http://127.0.0.1:${server.address().port}/?seed=1`);
 
@@ -123,16 +123,21 @@ test('the page plays like the phone game', async (t) => {
     } finally {
       await page.setViewportSize({ width: 540, height: 960 });
     }
+    // The game lays itself out again over the next frames.
+    const frames = (await status()).result.frames;
+    await until('frames at the phone size', (s) => s.result.frames > frames + 3);
     assert.equal(await page.evaluate(() => document.scrollingElement.scrollTop + window.scrollY), 0);
   });
 
   await t.test('a tap wakes the sound; a setting outlives a reload', async () => {
     await suspendAudio();
     assert.equal(await audio(), 'suspended');
-    await touch.tap(...SOUND_BUTTON);
+    const button = await page.evaluate(() => window.hillrush.uiRect('SoundBtn'));
+    assert.ok(button, 'the ready screen has a sound button');
+    await touch.tap(button.x + button.width / 2, button.y + button.height / 2);
     await until('sound switched off', (s) => s.prefs.Sound === 2);
     await page.waitForFunction(() => window.hillrush.prefsStored > 0, null, { timeout: WAIT_MS });
-    assert.equal(await audio(), 'running', 'the tap woke the sound');
+    await soundRuns();
     assert.equal((await status()).trace.startMove, false, 'a tap on a button does not start the race');
     await page.reload();
     await load();
@@ -166,7 +171,7 @@ test('the page plays like the phone game', async (t) => {
     }), setHidden.toString());
     assert.ok(hidden.frames <= before.frames + 1, `no frames while hidden (${before.frames} -> ${hidden.frames})`);
     assert.equal(hidden.audio, 'suspended', 'no sound while hidden');
-    assert.equal(await audio(), 'running', 'sound again once back');
+    await soundRuns();
     // One nominal frame, not the second away (which the engine would cap to a third of one).
     const allowed = 0.1 + (back.frames - hidden.frames - 1) * 0.34;
     assert.ok(back.game_seconds - hidden.game_seconds < allowed,
