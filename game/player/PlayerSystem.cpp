@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Input.h"
-#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -13,7 +12,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 #include "framework/EventSystem.h"
@@ -22,6 +20,7 @@
 #include "game/camera/CameraCtl.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/track/Accelerate.h"
+#include "game/track/GroundAlign.h"
 #include "game/track/Jump.h"
 #include "game/track/Score.h"
 #include "game/track/WaypointScript.h"
@@ -273,15 +272,7 @@ void PlayerSystem::lean(float v, bool steering, float dt) {
 }
 
 void PlayerSystem::alignToGround() {
-  if (!rayPoint || !body) return;
-  hr::RaycastHit hit;
-  if (!hr::Physics::Raycast(rayPoint->position(), -rayPoint->up(), hit, 500.f, hr::LayerMask::GetMask("Road")))
-    return;
-  Vector3 n = hit.normal;
-  Vector3 B = body->forward();
-  // A fixed share per step, not scaled by its length.
-  Quaternion to = Quaternion::LookRotation(Vector3::Cross(n, Vector3::Cross(B, n)), n);
-  body->set_rotation(Quaternion::Lerp(body->rotation(), to, 0.1f));
+  if (rayPoint && body) AlignToRoad(*rayPoint, *body);
 }
 
 // --- airborne branches ---
