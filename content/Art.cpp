@@ -75,6 +75,15 @@ std::shared_ptr<Texture> ArrowTexture(Color base, Color arrow) {
   return t;
 }
 
+std::shared_ptr<Texture> CheckerTexture(int cols, int rows, Color a, Color b) {
+  const int cell = 8, w = cols * cell, h = rows * cell;
+  auto t = blank(w, h);
+  t->filterLinear = false;  // crisp squares
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) put(*t, x, y, ((x / cell + y / cell) % 2) ? b : a);
+  return t;
+}
+
 std::shared_ptr<hr::Material> Lit(Color c, std::shared_ptr<Texture> tex) {
   auto m = std::make_shared<hr::Material>("Lit");
   m->color = c;

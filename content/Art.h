@@ -11,6 +11,8 @@ namespace Art {
 std::shared_ptr<hr::Texture> RoadTexture();
 // Chevrons of a speed pad.
 std::shared_ptr<hr::Texture> ArrowTexture(hr::Color base, hr::Color arrow);
+// A chequered flag pattern, `cols` × `rows` squares over the texture.
+std::shared_ptr<hr::Texture> CheckerTexture(int cols, int rows, hr::Color a, hr::Color b);
 std::shared_ptr<hr::Material> Lit(hr::Color c, std::shared_ptr<hr::Texture> tex = nullptr);
 std::shared_ptr<hr::Material> Unlit(hr::Color c, std::shared_ptr<hr::Texture> tex = nullptr);
 

@@ -1,24 +1,54 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Random.h"
 
+class Car;
 class PlayerSystem;
 
 // A bot finger: it taps outside the interface to start, keeps the finger down to speed up and
-// drags sideways toward the road ahead, through the same pointer events a person makes.
+// drags sideways toward the road ahead, through the same pointer events a person makes. It
+// watches the road for traffic cars and stones and steers around them; like a person it is
+// now and then distracted for a moment, so it loses a race once in a while.
 class Autopilot : public hr::InputSource {
  public:
-  explicit Autopilot(hr::Engine& engine) : engine_(engine) {}
+  // `roadWidth`: the level's, rail to rail.
+  explicit Autopilot(hr::Engine& engine, float roadWidth = 14.f);
   void poll(double gameTime, std::vector<hr::PointerEvent>& out) override;
 
   // The steering wanted now, −1 (left) to 1 (right): toward the road's centre a little ahead.
   static float Steer(const PlayerSystem& racer);
 
+  // Something to steer around on the road ahead: where it stands across the road and how
+  // much room it takes either side of that line (its half-width with the racer's).
+  struct Hazard {
+    hr::Ref<hr::Transform> at;
+    hr::Ref<Car> car;       // set for traffic, which moves
+    int wayIndex = 0;       // the waypoint beside it (fixed for stones)
+    float clearance = 0.f;
+  };
+  // The hazards of the race scene, found once per scene.
+  static std::vector<Hazard> FindHazards(hr::Engine& engine);
+  // Where across the road to be (offset from the centre line, + right) to pass the hazards
+  // within the next moments clear, or nothing when none is near. Steering around hazards
+  // comes before any other aim.
+  static std::optional<float> Avoid(const PlayerSystem& racer, const std::vector<Hazard>& hazards,
+                                    float lookSeconds, float roadWidth = 14.f);
+
  private:
+  float steering(const PlayerSystem& racer, double gameTime);
+
   hr::Engine& engine_;
+  float roadWidth_;
   hr::Ref<PlayerSystem> racer_;
+  std::vector<Hazard> hazards_;
+  hr::RandomGenerator random_;
+  double distractedUntil_ = -1.0;
+  double nextGlance_ = 0.0;
   bool down_ = false;
   double releasedAt_ = -1.0;
   hr::Vector2 start_;

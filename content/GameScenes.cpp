@@ -24,8 +24,26 @@ void buildLoadScene(hr::Engine&) {
   SceneKit::Child("SceneManage", nullptr)->AddComponent<SceneManage>();
 }
 
-std::optional<hr::RacerTrace> trace(hr::Engine& e) {
-  PlayerSystem* p = e.findObjectOfType<PlayerSystem>();
+// The race's racer and managers, looked up once per race scene: the runner asks after
+// them every step and every frame, and a scan of every object each time adds up.
+struct RaceObjects {
+  hr::Ref<PlayerSystem> player;
+  hr::Ref<UIManager> ui;
+  hr::Ref<EnemySpawner> spawner;
+
+  PlayerSystem* find(hr::Engine& e) {
+    if (!player) {
+      player = e.findObjectOfType<PlayerSystem>();
+      if (!player) return nullptr;
+      ui = e.findObjectOfType<UIManager>();
+      spawner = e.findObjectOfType<EnemySpawner>();
+    }
+    return player.get();
+  }
+};
+
+std::optional<hr::RacerTrace> trace(RaceObjects& race, hr::Engine& e) {
+  PlayerSystem* p = race.find(e);
   if (!p) return std::nullopt;
   hr::RacerTrace t;
   t.pos = p->transform()->position();
@@ -44,17 +62,17 @@ std::optional<hr::RacerTrace> trace(hr::Engine& e) {
   return t;
 }
 
-std::optional<hr::RaceResult> result(hr::Engine& e) {
-  PlayerSystem* p = e.findObjectOfType<PlayerSystem>();
+std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
+  PlayerSystem* p = race.find(e);
   if (!p) return std::nullopt;
   hr::RaceResult r;
   r.outcome = p->IsDie() ? "lose" : (p->GetScoreBoard() && !p->startMove ? "win" : "running");
   r.rank = p->curRank;
-  if (UIManager* ui = e.findObjectOfType<UIManager>()) {
+  if (UIManager* ui = race.ui.get()) {
     r.raceMoney = ui->curLevelWinMoneyNum;
     r.multiplier = ui->curLevelWinMoneyMulti;
   }
-  if (EnemySpawner* s = e.findObjectOfType<EnemySpawner>()) r.knockouts = s->allBeHitNum;
+  if (EnemySpawner* s = race.spawner.get()) r.knockouts = s->allBeHitNum;
   return r;
 }
 
@@ -81,7 +99,10 @@ void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
     BuildMainScene(e, **shared);
   });
   hr::RunHooks& hooks = hr::RunHooks::of(engine);
-  hooks.trace = trace;
-  hooks.result = result;
-  hooks.autopilot = [](hr::Engine& e) { return std::make_shared<Autopilot>(e); };
+  auto race = std::make_shared<RaceObjects>();
+  hooks.trace = [race](hr::Engine& e) { return trace(*race, e); };
+  hooks.result = [race](hr::Engine& e) { return result(*race, e); };
+  hooks.autopilot = [shared](hr::Engine& e) {
+    return std::make_shared<Autopilot>(e, *shared ? (*shared)->roadWidth : LevelData{}.roadWidth);
+  };
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "content/RunOut.h"
 #include "content/TrackPath.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/TextFile.h"
@@ -24,6 +25,13 @@ constexpr double kMaxTrackLength = 40000;
 constexpr double kMinTrackLength = 150;  // room for the start, a stretch of road and the run-out
 constexpr size_t kMaxProps = 2000;
 constexpr size_t kMaxPlaced = 4000;  // props and single coins together
+constexpr double kMaxCarSpeed = 30;
+// Cars are about 2.2 units wide and stones 3 across: either stands on the road, clear of
+// the rails.
+constexpr double kRoadsideClearance = 1.5;
+constexpr size_t kMaxScoreBoards = 20;
+constexpr int kMaxMultiplier = 100;
+constexpr double kMinRace = 50;  // road between the start and the finish line
 
 // Thrown inside the parser only; turned into the error line at the boundary.
 struct LevelError {
@@ -75,6 +83,13 @@ class LevelFields {
     inRange(key, v.get<double>(), lo, hi);
     return static_cast<int>(v.get<long long>());
   }
+  // true or false, or `def` when the key is absent.
+  bool flag(const char* key, bool def) const {
+    if (!has(key)) return def;
+    const json& v = obj_.at(key);
+    if (!v.is_boolean()) fail(key, "must be true or false");
+    return v.get<bool>();
+  }
   // A number that must be given.
   float required(const char* key, double lo, double hi) const {
     if (!has(key)) fail(key, "is missing");
@@ -105,8 +120,8 @@ hr::Vector3 point(const json& j, const std::string& where) {
   return p;
 }
 
-const std::set<std::string> kPropTypes = {"speedPad",  "jumpTrack", "jumpPad",     "flipPad",
-                                          "snowMount", "coins",     "weatherZone", "effectZone"};
+const std::set<std::string> kPropTypes = {"speedPad", "jumpTrack",   "jumpPad",    "flipPad", "snowMount",
+                                          "coins",    "weatherZone", "effectZone", "car",     "stone"};
 
 void controlPoints(const json& root, LevelData& lv) {
   if (!root.contains("controlPoints") || !root["controlPoints"].is_array())
@@ -149,7 +164,8 @@ size_t prop(const json& p, const std::string& where, const LevelData& lv, LevelP
   prop.type = p["type"].get<std::string>();
   if (!kPropTypes.count(prop.type)) throw LevelError{where + ".type \"" + hr::Excerpt(prop.type) + "\" is unknown"};
   LevelFields f(p, where);
-  const double halfRoad = lv.roadWidth * 0.5;
+  const bool obstacle = prop.type == "car" || prop.type == "stone";
+  const double halfRoad = lv.roadWidth * 0.5 - (obstacle ? kRoadsideClearance : 0.0);
   prop.at = f.required("at", 0, kMaxTrackLength);
   prop.length = f.number("length", prop.length, 0, kMaxTrackLength);
   prop.offset = f.number("offset", prop.offset, -halfRoad, halfRoad);
@@ -160,6 +176,8 @@ size_t prop(const json& p, const std::string& where, const LevelData& lv, LevelP
   prop.jumpGravity = f.integer("jumpGravity", prop.jumpGravity, -100, 30);
   prop.jumpFallSpeed = f.integer("jumpFallSpeed", prop.jumpFallSpeed, 10, 200);
   prop.spacing = f.number("spacing", prop.spacing, 0.5, kMaxTrackLength);
+  prop.drive = f.flag("drive", prop.drive);
+  prop.speed = f.number("speed", prop.speed, 0, kMaxCarSpeed);
   if (prop.type == "jumpTrack" && (prop.length < 4.f || prop.height <= 0.f))
     throw LevelError{where + " needs a gap length of at least 4 and a positive height"};
   if (prop.type == "coins") return static_cast<size_t>(std::floor(prop.length / prop.spacing)) + 1;
@@ -183,6 +201,24 @@ void props(const json& root, LevelData& lv) {
   }
 }
 
+void scoreBoards(const json& root, LevelData& lv) {
+  if (!root.contains("scoreBoards")) return;
+  const json& boards = root["scoreBoards"];
+  if (!boards.is_array() || boards.empty() || boards.size() > kMaxScoreBoards)
+    throw LevelError{"scoreBoards must be a list of 1 to " + std::to_string(kMaxScoreBoards) + " multipliers"};
+  lv.scoreBoards.clear();
+  for (size_t i = 0; i < boards.size(); ++i) {
+    const std::string where = "scoreBoards[" + std::to_string(i) + "]";
+    const json& b = boards[i];
+    if (!b.is_number_integer()) throw LevelError{where + " must be a whole number"};
+    // Compared as a double first, as the fields are: the value may not fit any integer type.
+    const double v = b.get<double>();
+    if (!(v >= 1 && v <= kMaxMultiplier))
+      throw LevelError{where + " must be from 1 to " + shown(kMaxMultiplier) + " (got " + shown(v) + ")"};
+    lv.scoreBoards.push_back(static_cast<int>(v));
+  }
+}
+
 // Checks against the road itself, once the numbers are known to be sane.
 void fitsTheTrack(const LevelData& lv) {
   const TrackPath path = TrackPath::Build(lv);
@@ -198,6 +234,13 @@ void fitsTheTrack(const LevelData& lv) {
   if (lv.startDistance > lastStart)
     throw LevelError{"road.startDistance " + shown(lv.startDistance) + " is too near the end of the track (at most " +
                      shown(std::floor(lastStart)) + ")"};
+  // The finish line and the run-out take the end of the track, some road after the start.
+  const double finish = length - RunOut::Length(lv.scoreBoards.size());
+  if (finish < lv.startDistance + kMinRace)
+    throw LevelError{"the track is " + shown(std::round(length)) + " units long; the run-out of " +
+                     std::to_string(lv.scoreBoards.size()) + " boards needs " +
+                     shown(std::ceil(RunOut::Length(lv.scoreBoards.size()))) + " of them and the race at least " +
+                     shown(kMinRace) + " after the start"};
   for (size_t i = 0; i < lv.props.size(); ++i) {
     const LevelProp& p = lv.props[i];
     const double end = static_cast<double>(p.at) + p.length;
@@ -217,6 +260,7 @@ LevelData parse(const json& root) {
   controlPoints(root, lv);
   road(root, lv);
   props(root, lv);
+  scoreBoards(root, lv);
   fitsTheTrack(lv);
   return lv;
 }

@@ -8,7 +8,7 @@
 // One prop placed along the track by distance from the start (units of road length).
 struct LevelProp {
   std::string type;    // "speedPad", "jumpTrack", "jumpPad", "flipPad", "snowMount", "coins",
-                       // "weatherZone", "effectZone"
+                       // "weatherZone", "effectZone", "car", "stone"
   float at = 0.f;      // start distance
   float length = 0.f;  // extent along the track (gaps, mounts, coin lines, zones)
   float offset = 0.f;  // sideways offset from the centre line, + to the right of the race
@@ -16,6 +16,8 @@ struct LevelProp {
   float accTime = 5.f, accSpeed = 70.f;
   int jumpGravity = -40, jumpFallSpeed = 50;
   float spacing = 6.f;  // coins: distance between two coins
+  bool drive = false;   // car: drives up the track toward the racers, or stands parked
+  float speed = 8.f;    // car: its top speed, units per second
 };
 
 // The data a race scene is built from.
@@ -29,6 +31,8 @@ struct LevelData {
   float maxBank = 10.f;          // degrees of banking in the tightest curves
   float startDistance = 12.f;    // where the racer waits
   std::vector<LevelProp> props;
+  // The multipliers of the run-out's numbered boards, in order along it.
+  std::vector<int> scoreBoards = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 };
 
 // Either the level or one line that names the file and what is wrong with it.

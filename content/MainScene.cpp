@@ -5,9 +5,11 @@
 #include "content/RaceCanvas.h"
 #include "content/RacerRig.h"
 #include "content/RoadBuilder.h"
+#include "content/RunOut.h"
 #include "content/SoundBank.h"
 #include "content/SceneKit.h"
 #include "content/TrackPath.h"
+#include "content/WorldBounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/Camera.h"
 #include "game/opponents/EnemySpawner.h"
@@ -39,14 +41,15 @@ void lightsAndSky() {
 }
 
 // The waypoints in race order, with the convention the racers read: right axis along the
-// race, forward axis the road's surface normal.
-GameObject* waypoints(const TrackPath& path) {
+// race, forward axis the road's surface normal. They run on over the run-out to its last
+// board, so the racers keep to the road while they slide.
+GameObject* waypoints(const TrackPath& path, float last) {
   GameObject* root = Child("WayPoints", nullptr);
   auto* list = root->AddComponent<WaypointScript>();
   const auto& s = path.samples();
   int n = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (path.spacing() * static_cast<float>(i) > path.length() - kRunOutLength) break;
+    if (path.spacing() * static_cast<float>(i) > last) break;
     GameObject* w = Child("WayPoint_" + std::to_string(++n), root->transform(), s[i].at(0.f, 1.f),
                           s[i].waypointRotation());
     list->points.push_back(w->transform());
@@ -81,7 +84,8 @@ void BuildMainScene(hr::Engine& engine, const LevelData& level) {
   (void)engine;
   lightsAndSky();
   TrackPath path = TrackPath::Build(level);
-  GameObject* wp = waypoints(path);
+  RunOut runOut(path, level);
+  GameObject* wp = waypoints(path, runOut.boardsTo());
 
   // The racer before the props, so it is told of each contact first (the physics layer
   // reports a coin to the racer either way, even once the coin has hidden itself).
@@ -90,8 +94,12 @@ void BuildMainScene(hr::Engine& engine, const LevelData& level) {
   racer.player->curWayIndex = path.indexAt(level.startDistance) + 1;
 
   GameObject* track = Child("Track", nullptr);
-  RoadBuilder(path, level).build(track->transform());
-  PropBuilder(path, level).build(Child("Props", nullptr)->transform());
+  RoadBuilder road(path, level);
+  road.build(track->transform());
+  WorldBounds(path, level).build(track->transform(), road.pieces());
+  GameObject* props = Child("Props", nullptr);
+  PropBuilder(path, level).build(props->transform());
+  runOut.build(props->transform());
   CameraRig::Build(racer);
   RaceCanvas::Build(racer.player);
   spawnerAndSound(racer.player, wp->transform());

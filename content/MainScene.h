@@ -5,6 +5,3 @@
 // Builds the race scene from a level: lights and sky, the waypoints, the road and its props,
 // the racer, the camera, the user interface, the spawner and the sound manager.
 void BuildMainScene(hr::Engine& engine, const LevelData& level);
-
-// Road left past the last waypoint, so a racer has room to stop.
-inline constexpr float kRunOutLength = 60.f;

@@ -6,6 +6,7 @@
 #include "content/Art.h"
 #include "content/MeshBuilder.h"
 #include "content/SceneKit.h"
+#include "content/TrafficCar.h"
 #include "engine/core/LayerMask.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/physics/BoxCollider.h"
@@ -37,6 +38,7 @@ std::shared_ptr<hr::Mesh> cube() {
 }  // namespace
 
 void PropBuilder::build(hr::Transform* parent) {
+  int cars = 0;
   for (const LevelProp& p : level_.props) {
     if (p.type == "speedPad") speedPad(p, parent);
     else if (p.type == "jumpPad") pad(p, parent, false);
@@ -46,9 +48,10 @@ void PropBuilder::build(hr::Transform* parent) {
     else if (p.type == "coins") coins(p, parent);
     else if (p.type == "weatherZone") zone(p, parent, true);
     else if (p.type == "effectZone") zone(p, parent, false);
+    else if (p.type == "stone") stone(p, parent);
+    else if (p.type == "car") TrafficCar::Build(path_, p, parent, cars++);
   }
   trees(parent);
-  endWall(parent);
 }
 
 void PropBuilder::speedPad(const LevelProp& p, hr::Transform* parent) {
@@ -193,6 +196,24 @@ void PropBuilder::zone(const LevelProp& p, hr::Transform* parent, bool weather) 
   go->AddComponent<TriggerFx>()->fx = fx;
 }
 
+void PropBuilder::stone(const LevelProp& p, hr::Transform* parent) {
+  TrackFrame f = path_.frameAt(p.at);
+  GameObject* go = Child("Stone", parent, f.at(p.offset), f.rotation());
+  go->set_tag("Stone");
+  static const std::shared_ptr<hr::Mesh> shapes[2] = {Art::RockMesh(7), Art::RockMesh(11)};
+  const int k = static_cast<int>(p.at) % 2;
+  MeshChild("Boulder", go->transform(), shapes[k], Art::Lit(Color::white()), {0, -0.25f, 0},
+            Quaternion::Euler(0, p.at * 7.f, 0), {3.f, 2.6f, 3.f});
+  // The volume reaches a little past the rock, so a racer meets it before the solid part.
+  auto* volume = go->AddComponent<hr::SphereCollider>();
+  volume->set_radius(1.6f);
+  volume->set_center({0, 1.1f, 0});
+  volume->set_isTrigger(true);
+  auto* solid = go->AddComponent<hr::SphereCollider>();
+  solid->set_radius(1.25f);
+  solid->set_center({0, 1.1f, 0});
+}
+
 void PropBuilder::trees(hr::Transform* parent) {
   auto mesh = Art::TreeMesh();
   auto mat = Art::Lit(Color::white());
@@ -235,11 +256,4 @@ void PropBuilder::trees(hr::Transform* parent) {
     float s = 2.5f + static_cast<float>((k * 17) % 7) * 0.8f;
     place("Rock", rocks[k % 3], rockMat, d, side * across, {s * 1.3f, s, s}, static_cast<float>(k * 71));
   }
-}
-
-void PropBuilder::endWall(hr::Transform* parent) {
-  TrackFrame f = path_.frameAt(path_.length() - 2.f);
-  GameObject* wall = MeshChild("SnowWall", parent, cube(), Art::Lit(Color(0.95f, 0.97f, 1.f)), f.at(0.f, 2.f),
-                               f.rotation(), {level_.roadWidth + 4.f, 5.f, 3.f});
-  wall->AddComponent<hr::BoxCollider>();
 }

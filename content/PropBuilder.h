@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 
 // Places the level's props along the road by distance: pads, jump tracks, snow mounts, coin
-// lines, weather and effect zones, and the trees of the mountainside.
+// lines, weather and effect zones, traffic cars and stones, and the trees of the mountainside.
 class PropBuilder {
  public:
   PropBuilder(const TrackPath& path, const LevelData& level) : path_(path), level_(level) {}
@@ -20,8 +20,8 @@ class PropBuilder {
   void snowMount(const LevelProp& p, hr::Transform* parent);
   void coins(const LevelProp& p, hr::Transform* parent);
   void zone(const LevelProp& p, hr::Transform* parent, bool weather);
+  void stone(const LevelProp& p, hr::Transform* parent);
   void trees(hr::Transform* parent);
-  void endWall(hr::Transform* parent);
 
   const TrackPath& path_;
   const LevelData& level_;

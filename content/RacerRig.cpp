@@ -9,6 +9,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/player/PlayerCollider.h"
 #include "game/player/PlayerHand.h"
@@ -43,6 +44,20 @@ hr::ParticleSystem* effect(GameObject* go, float rate, hr::ParticleRange life, h
   return p;
 }
 
+// A piece of the body's rig: a kinematic body with a small trigger sphere (radius in the
+// object's own scaled space) that rides along while the racer lives; it turns solid and
+// dynamic when the racer is knocked out. Small, so it stays clear of the road.
+void breakable(GameObject* go, float radius, float mass, Vector3 centre = {}) {
+  auto* s = go->AddComponent<hr::SphereCollider>();
+  s->set_radius(radius);
+  s->set_center(centre);
+  s->set_isTrigger(true);
+  auto* rb = go->AddComponent<hr::Rigidbody>();
+  rb->set_isKinematic(true);
+  rb->set_mass(mass);
+  rb->set_drag(0.2f);
+}
+
 std::shared_ptr<hr::Mesh> sphere() {
   static auto m = Art::Sphere(24, 16);
   return m;
@@ -63,30 +78,37 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
   PlayerSystem* ps = go->AddComponent<PlayerSystem>();
   rig.player = ps;
 
-  // The round character: an orange ball with a face, a belly band and mittens.
+  // The round character: an orange ball with a face, a belly band, a hat and mittens. Each
+  // piece rides on a kinematic body that flies off when the racer is knocked out.
   GameObject* body = Child("Body", go->transform());
   auto* ainm = body->AddComponent<hr::Animator>();
   GameObject* ball = MeshChild("Ball", body->transform(), sphere(), Art::Lit(Color::Hex(0xff8c42)), {},
                                Quaternion::identity(), Vector3::one() * (kRadius * 2.f));
+  breakable(ball, 0.25f, 4.f);
   // Striped, so its turning shows the roll.
   GameObject* band = MeshChild("Band", body->transform(), Art::StripedBand(8, Color::Hex(0x4dabf7), Color::white()),
                                Art::Lit(Color::white()), {}, Quaternion::Euler(0, 0, 90),
                                {kRadius * 2.04f, 0.35f, kRadius * 2.04f});
+  breakable(band, 0.2f, 1.5f);
   auto white = Art::Lit(Color::white()), black = Art::Lit(Color::Hex(0x212529));
+  GameObject* face = Child("Face", body->transform(), {0, 0.1f, kRadius * 0.8f});
+  breakable(face, 0.25f, 1.f);
   for (float side : {-1.f, 1.f}) {
-    Vector3 eye{side * 0.32f, 0.3f, kRadius * 0.86f};
-    MeshChild("Eye", body->transform(), sphere(), white, eye, Quaternion::identity(), {0.34f, 0.4f, 0.2f});
-    MeshChild("Pupil", body->transform(), sphere(), black, eye + Vector3(0, 0, 0.09f), Quaternion::identity(),
+    Vector3 eye{side * 0.32f, 0.2f, kRadius * 0.06f};
+    MeshChild("Eye", face->transform(), sphere(), white, eye, Quaternion::identity(), {0.34f, 0.4f, 0.2f});
+    MeshChild("Pupil", face->transform(), sphere(), black, eye + Vector3(0, 0, 0.09f), Quaternion::identity(),
               {0.16f, 0.2f, 0.1f});
-    MeshChild("Cheek", body->transform(), sphere(), Art::Lit(Color::Hex(0xff6b81)),
-              {side * 0.55f, -0.05f, kRadius * 0.78f}, Quaternion::identity(), {0.22f, 0.14f, 0.1f});
+    MeshChild("Cheek", face->transform(), sphere(), Art::Lit(Color::Hex(0xff6b81)), {side * 0.55f, -0.15f, -0.02f},
+              Quaternion::identity(), {0.22f, 0.14f, 0.1f});
   }
-  MeshChild("Smile", body->transform(), sphere(), Art::Lit(Color::Hex(0xc92a2a)), {0, -0.22f, kRadius * 1.02f},
+  MeshChild("Smile", face->transform(), sphere(), Art::Lit(Color::Hex(0xc92a2a)), {0, -0.32f, kRadius * 0.22f},
             Quaternion::identity(), {0.3f, 0.1f, 0.1f});
-  MeshChild("Hat", body->transform(), Art::ConeMesh(16), Art::Lit(Color::Hex(0xe03131)), {0, kRadius * 0.78f, 0},
-            Quaternion::Euler(-10, 0, 0), {0.9f, 0.8f, 0.9f});
-  MeshChild("Bobble", body->transform(), sphere(), white, {0, kRadius * 0.78f + 0.8f, -0.14f}, Quaternion::identity(),
-            Vector3::one() * 0.28f);
+  GameObject* hat = MeshChild("Hat", body->transform(), Art::ConeMesh(16), Art::Lit(Color::Hex(0xe03131)),
+                              {0, kRadius * 0.78f, 0}, Quaternion::Euler(-10, 0, 0), {0.9f, 0.8f, 0.9f});
+  breakable(hat, 0.3f, 1.f, {0, 0.4f, 0});
+  GameObject* bobble = MeshChild("Bobble", body->transform(), sphere(), white, {0, kRadius * 0.78f + 0.8f, -0.14f},
+                                 Quaternion::identity(), Vector3::one() * 0.28f);
+  bobble->transform()->SetParent(hat->transform(), true);  // it flies with the hat
 
   // The body's trigger carries the racer's contacts; "Rear" is the part opponents are hit by.
   auto* trigger = body->AddComponent<hr::SphereCollider>();
@@ -107,6 +129,7 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
     auto* hc = hand->AddComponent<hr::SphereCollider>();
     hc->set_radius(0.7f);  // in the hand's scaled space: about 0.3 units
     hc->set_isTrigger(true);
+    hand->AddComponent<hr::Rigidbody>()->set_isKinematic(true);
     auto* relay = hand->AddComponent<PlayerHandCollider>();
     relay->player = ps;
     relay->id = id;
@@ -151,7 +174,11 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
 
   // The leader's crown is worn on the head, around the hat, so it leans and flips with the body;
   // floating higher, it lined up with the road far ahead in the chase view.
-  GameObject* crown = MeshChild("Huangguan", body->transform(), Art::CrownMesh(), Art::Lit(Color::white()),
+  // It sits on a head mark that stays where it is at a knock-out ("Dummy" in its name keeps
+  // it out of the break-apart), so the crown goes on turning over the wreck.
+  GameObject* head = Child("Head_Dummy", body->transform());
+  breakable(head, 0.2f, 1.f, {0, kRadius * 0.5f, 0});
+  GameObject* crown = MeshChild("Huangguan", head->transform(), Art::CrownMesh(), Art::Lit(Color::white()),
                                 {0, kRadius * 0.68f, 0}, Quaternion::identity(), Vector3::one() * 1.15f);
   GameObject* rayPoint = Child("RayPoint", go->transform(), {0, 0.3f, 0});
   GameObject* explosion = Child("ExplosionPos", go->transform(), {0, -0.6f, 0.4f});

@@ -120,6 +120,20 @@ TEST(LevelFile, NumbersBeyondWhatTheGameCanUseAreRefused) {
        "props[0] ends at 500, past the end of the track (412 units long)"},
       {withProp(R"({"type": "snowMount", "at": 380, "length": 40})"),
        "props[0] ends at 420, past the end of the track"},
+      // Cars and stones stand on the road, clear of the rails; cars drive at a car's pace.
+      {withProp(R"({"type": "car", "at": 20, "offset": 6})"), "props[0].offset must be from -5.5 to 5.5 (got 6)"},
+      {withProp(R"({"type": "stone", "at": 20, "offset": -5.6})"), "props[0].offset must be from -5.5 to 5.5"},
+      {withProp(R"({"type": "car", "at": 20, "drive": 1})"), "props[0].drive must be true or false"},
+      {withProp(R"({"type": "car", "at": 20, "drive": true, "speed": 31})"),
+       "props[0].speed must be from 0 to 30 (got 31)"},
+      {level(R"(, "scoreBoards": [])"), "scoreBoards must be a list of 1 to 20 multipliers"},
+      {level(R"(, "scoreBoards": 3)"), "scoreBoards must be a list of 1 to 20 multipliers"},
+      {level(R"(, "scoreBoards": [1, 0, 3])"), "scoreBoards[1] must be from 1 to 100 (got 0)"},
+      {level(R"(, "scoreBoards": [1, 2.5])"), "scoreBoards[1] must be a whole number"},
+      {level(R"(, "scoreBoards": [1, 1e30])"), "scoreBoards[1] must be a whole number"},
+      {level(R"(, "scoreBoards": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20],
+                 "road": {"startDistance": 190})"),
+       "the run-out of 20 boards needs 191 of them and the race at least 50 after the start"},
   };
   for (const Case& c : cases) {
     LevelLoad l = ParseLevel(c.text, "lv.json");
@@ -164,6 +178,23 @@ TEST(LevelFile, OptionalSettingsTakeTheirDefaults) {
   ASSERT_EQ(l.level->props.size(), 1u);
   EXPECT_EQ(l.level->props[0].accTime, 5.f);
   EXPECT_EQ(l.level->props[0].accSpeed, 70.f);
+  EXPECT_EQ(l.level->scoreBoards, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(LevelFile, TrafficStonesAndBoardsAreRead) {
+  LevelLoad l = ParseLevel(level(R"(, "scoreBoards": [1, 3, 5],
+      "props": [{"type": "car", "at": 30, "offset": -5.5, "drive": true, "speed": 12},
+                {"type": "car", "at": 40}, {"type": "stone", "at": 45, "offset": 2}])"),
+                           "lv.json");
+  ASSERT_TRUE(l.level) << l.error;
+  const auto& p = l.level->props;
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_TRUE(p[0].drive);
+  EXPECT_EQ(p[0].speed, 12.f);
+  EXPECT_EQ(p[0].offset, -5.5f);
+  EXPECT_FALSE(p[1].drive);  // parked unless told
+  EXPECT_EQ(p[2].type, "stone");
+  EXPECT_EQ(l.level->scoreBoards, (std::vector<int>{1, 3, 5}));
 }
 
 // The limits themselves are accepted: a level may use the whole range.

@@ -13,6 +13,7 @@
 #include "game/player/PlayerHandCollider.h"
 #include "game/track/Accelerate.h"
 #include "game/track/Coin.h"
+#include "game/track/Jump.h"
 #include "game/track/Score.h"
 #include "tests/game/player/RacerFixture.h"
 
@@ -228,6 +229,37 @@ TEST_F(PlayerContacts, DeathThrowsTheRigApartExceptDummiesAndOpensTheLosePanelTw
   EXPECT_FALSE(fail->activeSelf());
   run(0.2f);
   EXPECT_TRUE(fail->activeSelf());
+}
+
+// A car's side in the air, on a speed pad's boost: the end comes at once, and neither the
+// boost nor the arc goes on.
+TEST_F(PlayerContacts, DeathInAFlightDuringABoostStopsEverythingAtOnce) {
+  hr::GameObject* fx = hr::GameObject::Create("AccFx");
+  auto* streak = fx->AddComponent<hr::ParticleSystem>();
+  ps->accFx = {streak};
+  startRace();
+  hr::Collider* pad = volume("Accelerate");
+  auto* a = pad->gameObject()->AddComponent<Accelerate>();
+  a->accSpeed = 60.f;
+  a->accTime = 3.f;
+  enter(pad);
+  hr::Collider* jump = volume("Jump");
+  auto* j = jump->gameObject()->AddComponent<Jump>();
+  j->jumpGravity = -40;
+  j->jumpFallSpeed = 50;
+  enter(jump);
+  steps(10);
+  ASSERT_TRUE(ps->inJump && ps->inAccelerate);
+  ASSERT_TRUE(streak->isPlaying());
+  const Vector3 at = pos();
+  const float boostLeft = ps->accelerateTimer;
+  enter(volume("CarSide"));
+  EXPECT_TRUE(ps->IsDie());
+  EXPECT_FALSE(streak->isPlaying());
+  EXPECT_FLOAT_EQ(blur->blurScale, 0.f);
+  steps(25);
+  EXPECT_EQ(pos(), at);  // no arc, no boost: the racer's own step is over
+  EXPECT_FLOAT_EQ(ps->accelerateTimer, boostLeft);  // nothing counts the boost down any more
 }
 
 TEST_F(PlayerContacts, TheRunOutStopsAtOnePointSixSecondsOnABoardUnderTheRacer) {
