@@ -124,12 +124,12 @@ void RunOut::boards(hr::Transform* parent) const {
     label(paint, "", 4.2f, Color::white());
     // And on a sign at each side, standing.
     for (float side : {-1.f, 1.f}) {
-      Vector3 at{side * (w * 0.5f + 1.6f), 0, 0};
+      Vector3 at{side * (w * 0.5f + 2.f), 0, 0};
       MeshChild("SignPost", board->transform(), cube(), Art::Lit(Color::Hex(0x495057)), at + Vector3(0, 1.6f, 0.4f),
                 Quaternion::identity(), {0.25f, 3.2f, 0.25f});
       MeshChild("Sign", board->transform(), cube(), Art::Lit(c), at + Vector3(0, 3.2f, 0.4f), Quaternion::identity(),
-                {2.6f, 1.6f, 0.2f});
-      label(Child("SignText", board->transform(), at + Vector3(0, 3.2f, 0.25f)), text, 1.2f, Color::white());
+                {3.2f, 1.6f, 0.2f});
+      label(Child("SignText", board->transform(), at + Vector3(0, 3.2f, 0.25f)), text, 1.1f, Color::white());
     }
   }
 }
