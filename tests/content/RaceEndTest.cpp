@@ -71,6 +71,20 @@ struct Race {
     ASSERT_TRUE(racer->startMove);
   }
   std::string outcome() { return hr::RunHooks::of(engine).result(engine)->outcome; }
+  // Offset across the road and height over it, at the waypoint nearest the racer (its own
+  // index lags in a flight).
+  std::pair<float, float> placeOnRoad() {
+    auto& pts = WaypointScript::S()->points;
+    const Vector3 p = racer->transform()->position();
+    const int n = static_cast<int>(pts.size());
+    hr::Transform* w = nullptr;
+    for (int i = std::max(0, racer->curWayIndex - 30); i < std::min(n, racer->curWayIndex + 30); ++i)
+      if (!w || Vector3::Distance(pts[static_cast<size_t>(i)]->position(), p) < Vector3::Distance(w->position(), p))
+        w = pts[static_cast<size_t>(i)];
+    Vector3 d = p - w->position();
+    Vector3 across = Vector3::Cross(w->forward(), w->right()).normalized();
+    return {Vector3::Dot(d, across), Vector3::Dot(d, w->forward())};
+  }
 };
 
 TEST(RaceEnd, AStoneAcrossTheRoadKillsARacerThatDoesNotSteerAndTheLosePanelFollows) {
@@ -143,6 +157,32 @@ TEST(RaceEnd, ARacerBelowTheTrackIsKnockedOut) {
   race.racer->transform()->Translate({0, -9.f, 0}, true);
   race.frames(3);
   EXPECT_TRUE(race.racer->IsDie());
+}
+
+// Steering hard one way for the whole race, over the jump tracks, pads and drifts: the racer
+// stays between the rails and over the road.
+TEST(RaceEnd, HoldingOneDirectionNeverLeavesTheRoad) {
+  LevelLoad def = LoadLevelFile(DefaultLevelPath());
+  ASSERT_TRUE(def.level);
+  LevelData open = *def.level;
+  std::erase_if(open.props, [](const LevelProp& p) { return p.type == "car" || p.type == "stone"; });
+  for (float dir : {-1.f, 1.f}) {
+    SCOPED_TRACE(dir);
+    Race race(open);
+    race.start(dir);
+    EXPECT_NEAR(race.racer->moveDir.x, dir, 1e-3f);
+    float widest = 0.f, lowest = 0.f;
+    for (int f = 0; f < 75 * 60 && !race.racer->GetScoreBoard(); ++f) {
+      race.frames(1);
+      ASSERT_FALSE(race.racer->IsDie()) << "at " << hr::Time::time();
+      auto [across, above] = race.placeOnRoad();
+      widest = std::max(widest, std::fabs(across));
+      lowest = std::min(lowest, above);
+    }
+    EXPECT_TRUE(race.racer->GetScoreBoard());
+    EXPECT_LT(widest, open.roadWidth * 0.5f);
+    EXPECT_GT(lowest, -1.f);
+  }
 }
 
 // The bot races the default level to the boards: a win, a multiplier of the level's and ten
