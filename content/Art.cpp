@@ -112,6 +112,11 @@ std::shared_ptr<hr::Mesh> Cube() {
   return b.finish();
 }
 
+std::shared_ptr<hr::Mesh> SharedCube() {
+  static const std::shared_ptr<hr::Mesh> m = Cube();
+  return m;
+}
+
 std::shared_ptr<hr::Mesh> Sphere(int segments, int rings) {
   MeshBuilder b;
   for (int i = 0; i <= rings; ++i) {

@@ -19,6 +19,8 @@ std::shared_ptr<hr::Material> Unlit(hr::Color c, std::shared_ptr<hr::Texture> te
 // Unit primitives centred on the origin: a cube of side 1, a sphere and a cylinder of
 // radius 0.5 (the cylinder 1 high along Y).
 std::shared_ptr<hr::Mesh> Cube();
+// One unit cube made once and shared by every prop built of boxes.
+std::shared_ptr<hr::Mesh> SharedCube();
 std::shared_ptr<hr::Mesh> Sphere(int segments = 20, int rings = 14);
 std::shared_ptr<hr::Mesh> Cylinder(int segments = 20);
 

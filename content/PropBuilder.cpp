@@ -30,11 +30,6 @@ constexpr float kGuideStep = 3.f;
 constexpr float kTakeOff = 6.f;   // the jump volume sits this far before the gap
 constexpr float kLanding = 14.f;  // the flight comes down this far beyond it
 
-std::shared_ptr<hr::Mesh> cube() {
-  static auto m = Art::Cube();
-  return m;
-}
-
 }  // namespace
 
 void PropBuilder::build(hr::Transform* parent) {
@@ -59,7 +54,7 @@ void PropBuilder::speedPad(const LevelProp& p, hr::Transform* parent) {
   GameObject* go = Child("SpeedPad", parent, f.at(p.offset, 0.04f), f.rotation());
   auto tex = Art::ArrowTexture(Color::Hex(0xff6b00), Color::Hex(0xfff3bf));
   auto mat = Art::Unlit(Color::white(), tex);
-  MeshChild("Arrows", go->transform(), cube(), mat, {}, Quaternion::identity(), {5.f, 0.08f, 6.f});
+  MeshChild("Arrows", go->transform(), Art::SharedCube(), mat, {}, Quaternion::identity(), {5.f, 0.08f, 6.f});
   SceneKit::TriggerBox(go, {6.f, 2.5f, 5.f}, "Accelerate", {0, 1.f, 0});
   auto* a = go->AddComponent<Accelerate>();
   a->accTime = p.accTime;
@@ -72,7 +67,7 @@ void PropBuilder::pad(const LevelProp& p, hr::Transform* parent, bool flip) {
   Color c = flip ? Color::Hex(0xe64980) : Color::Hex(0xfcc419);
   MeshChild("Ramp", go->transform(), Art::WedgeMesh(), Art::Lit(c), {0, 0, 0}, Quaternion::identity(),
             {6.f, 0.35f, 4.f});
-  MeshChild("Stripe", go->transform(), cube(), Art::Unlit(Color::white()), {0, 0.36f, 1.9f}, Quaternion::identity(),
+  MeshChild("Stripe", go->transform(), Art::SharedCube(), Art::Unlit(Color::white()), {0, 0.36f, 1.9f}, Quaternion::identity(),
             {6.f, 0.05f, 0.3f});
   SceneKit::TriggerBox(go, {6.f, 2.5f, 3.f}, flip ? "Flip" : "Jump", {0, 1.f, 0});
   auto* j = go->AddComponent<Jump>();
@@ -118,7 +113,7 @@ void PropBuilder::jumpTrack(const LevelProp& p, hr::Transform* parent) {
   // Gate posts at the lip, so the jump reads from afar.
   TrackFrame lip = path_.frameAt(p.at);
   for (float side : {-1.f, 1.f})
-    MeshChild("Post", root->transform(), cube(), Art::Lit(Color::Hex(0xff922b)),
+    MeshChild("Post", root->transform(), Art::SharedCube(), Art::Lit(Color::Hex(0xff922b)),
               lip.at(side * (level_.roadWidth * 0.5f + 0.4f), 2.f), lip.rotation(), {0.5f, 4.f, 0.5f});
 }
 
@@ -176,9 +171,9 @@ void PropBuilder::zone(const LevelProp& p, hr::Transform* parent, bool weather) 
   Color c = weather ? Color::Hex(0x74c0fc) : Color::Hex(0xb197fc);
   const float half = level_.roadWidth * 0.5f + 0.6f;
   for (float side : {-1.f, 1.f})
-    MeshChild("Pole", go->transform(), cube(), Art::Lit(c), {side * half, 3.5f, 0}, Quaternion::identity(),
+    MeshChild("Pole", go->transform(), Art::SharedCube(), Art::Lit(c), {side * half, 3.5f, 0}, Quaternion::identity(),
               {0.4f, 7.f, 0.4f});
-  MeshChild("Banner", go->transform(), cube(), Art::Lit(c * 1.1f), {0, 7.f, 0}, Quaternion::identity(),
+  MeshChild("Banner", go->transform(), Art::SharedCube(), Art::Lit(c * 1.1f), {0, 7.f, 0}, Quaternion::identity(),
             {half * 2.f + 0.4f, 1.2f, 0.3f});
   if (weather) return;
   // The effect: a burst of coloured flakes that stays on once the racer passes.
@@ -189,7 +184,7 @@ void PropBuilder::zone(const LevelProp& p, hr::Transform* parent, bool weather) 
     float a = static_cast<float>(i) * 2.39996f;
     float r = 1.5f + static_cast<float>(i % 7) * 1.0f;
     Vector3 pos{std::cos(a) * r, 2.f + static_cast<float>(i % 5) * 1.3f, std::sin(a) * r * 0.6f + 4.f};
-    MeshChild("Flake", fx->transform(), cube(), Art::Unlit(flakes[i % 5]), pos, Quaternion::Euler(a * 30.f, a * 50.f, 0),
+    MeshChild("Flake", fx->transform(), Art::SharedCube(), Art::Unlit(flakes[i % 5]), pos, Quaternion::Euler(a * 30.f, a * 50.f, 0),
               {0.35f, 0.35f, 0.08f});
   }
   fx->SetActive(false);

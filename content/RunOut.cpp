@@ -20,11 +20,6 @@ using SceneKit::MeshChild;
 
 namespace {
 
-std::shared_ptr<hr::Mesh> cube() {
-  static auto m = Art::Cube();
-  return m;
-}
-
 // A label in the object's XY plane, read from its -Z side.
 hr::TextMesh* label(GameObject* go, const std::string& text, float height, Color c) {
   auto* t = go->AddComponent<hr::TextMesh>();
@@ -70,13 +65,13 @@ void RunOut::finishArch(hr::Transform* parent) const {
   auto checks = Art::Lit(Color::white(), Art::CheckerTexture(16, 2, Color::Hex(0x212529), Color::white()));
   const float half = level_.roadWidth * 0.5f + 1.f, top = 8.f;
   // The line on the road, the posts and the chequered banner across.
-  MeshChild("Line", go->transform(), cube(), Art::Lit(Color::white(), Art::CheckerTexture(12, 2, Color::Hex(0x212529),
+  MeshChild("Line", go->transform(), Art::SharedCube(), Art::Lit(Color::white(), Art::CheckerTexture(12, 2, Color::Hex(0x212529),
                                                                                           Color::white())),
             {0, 0.03f, 0}, Quaternion::identity(), {level_.roadWidth, 0.05f, 1.5f});
   for (float side : {-1.f, 1.f})
-    MeshChild("Post", go->transform(), cube(), Art::Lit(Color::Hex(0xe03131)), {side * half, top * 0.5f, 0},
+    MeshChild("Post", go->transform(), Art::SharedCube(), Art::Lit(Color::Hex(0xe03131)), {side * half, top * 0.5f, 0},
               Quaternion::identity(), {0.8f, top, 0.8f});
-  MeshChild("Banner", go->transform(), cube(), checks, {0, top - 0.4f, 0}, Quaternion::identity(),
+  MeshChild("Banner", go->transform(), Art::SharedCube(), checks, {0, top - 0.4f, 0}, Quaternion::identity(),
             {half * 2.f + 0.8f, 2.2f, 0.4f});
   GameObject* text = Child("Label", go->transform(), {0, top - 0.4f, -0.25f});
   label(text, "FINISH", 1.6f, Color::Hex(0xffd43b));
@@ -87,7 +82,7 @@ void RunOut::kickerPad(hr::Transform* parent) const {
   GameObject* go = Child("Kicker", parent, f.at(0.f), f.rotation());
   MeshChild("Ramp", go->transform(), Art::WedgeMesh(), Art::Lit(Color::Hex(0xfcc419)), {}, Quaternion::identity(),
             {level_.roadWidth, 0.5f, 5.f});
-  MeshChild("Stripe", go->transform(), cube(), Art::Unlit(Color::white()), {0, 0.51f, 2.3f}, Quaternion::identity(),
+  MeshChild("Stripe", go->transform(), Art::SharedCube(), Art::Unlit(Color::white()), {0, 0.51f, 2.3f}, Quaternion::identity(),
             {level_.roadWidth, 0.05f, 0.35f});
   // Rail to rail: nobody rides past it.
   SceneKit::TriggerBox(go, {level_.roadWidth, 3.f, 3.f}, "Jump", {0, 1.5f, 0});
@@ -115,7 +110,7 @@ void RunOut::boards(hr::Transform* parent) const {
     SceneKit::TriggerBox(board, {w, 4.f, kBoardLength}, "Score", {0, 1.8f, 0});
     board->AddComponent<Score>()->score = multiplier;
     const Color c = boardColour(i, n);
-    MeshChild("Panel", board->transform(), cube(), Art::Lit(c), {0, 0.03f, 0}, Quaternion::identity(),
+    MeshChild("Panel", board->transform(), Art::SharedCube(), Art::Lit(c), {0, 0.03f, 0}, Quaternion::identity(),
               {w, 0.06f, kBoardLength - 0.3f});
     // Painted flat, its top toward the race, read by the camera behind the racer; the board
     // labels it with its multiplier.
@@ -125,9 +120,9 @@ void RunOut::boards(hr::Transform* parent) const {
     // And on a sign at each side, standing.
     for (float side : {-1.f, 1.f}) {
       Vector3 at{side * (w * 0.5f + 2.f), 0, 0};
-      MeshChild("SignPost", board->transform(), cube(), Art::Lit(Color::Hex(0x495057)), at + Vector3(0, 1.6f, 0.4f),
+      MeshChild("SignPost", board->transform(), Art::SharedCube(), Art::Lit(Color::Hex(0x495057)), at + Vector3(0, 1.6f, 0.4f),
                 Quaternion::identity(), {0.25f, 3.2f, 0.25f});
-      MeshChild("Sign", board->transform(), cube(), Art::Lit(c), at + Vector3(0, 3.2f, 0.4f), Quaternion::identity(),
+      MeshChild("Sign", board->transform(), Art::SharedCube(), Art::Lit(c), at + Vector3(0, 3.2f, 0.4f), Quaternion::identity(),
                 {3.2f, 1.6f, 0.2f});
       label(Child("SignText", board->transform(), at + Vector3(0, 3.2f, 0.25f)), text, 1.1f, Color::white());
     }
@@ -136,7 +131,7 @@ void RunOut::boards(hr::Transform* parent) const {
 
 void RunOut::endWall(hr::Transform* parent) const {
   TrackFrame f = path_.frameAt(path_.length() - 2.f);
-  GameObject* wall = MeshChild("SnowWall", parent, cube(), Art::Lit(Color(0.95f, 0.97f, 1.f)), f.at(0.f, 2.f),
+  GameObject* wall = MeshChild("SnowWall", parent, Art::SharedCube(), Art::Lit(Color(0.95f, 0.97f, 1.f)), f.at(0.f, 2.f),
                                f.rotation(), {level_.roadWidth + 4.f, 5.f, 3.f});
   wall->AddComponent<hr::BoxCollider>();
 }

@@ -16,11 +16,6 @@ using SceneKit::MeshChild;
 
 namespace {
 
-std::shared_ptr<hr::Mesh> cube() {
-  static auto m = Art::Cube();
-  return m;
-}
-
 const Color kPaint[] = {Color::Hex(0xe03131), Color::Hex(0x1c7ed6), Color::Hex(0xf59f00), Color::Hex(0x2f9e44),
                         Color::Hex(0xf1f3f5), Color::Hex(0x7048e8)};
 
@@ -37,11 +32,11 @@ void sphere(GameObject* car, const char* name, const char* tag, Vector3 at, floa
 void looks(hr::Transform* body, Color paint) {
   const float L = TrafficCar::kLength, W = TrafficCar::kWidth;
   auto painted = Art::Lit(paint);
-  MeshChild("Chassis", body, cube(), painted, {0, kWheel + 0.35f, 0}, Quaternion::identity(), {W, 0.7f, L});
+  MeshChild("Chassis", body, Art::SharedCube(), painted, {0, kWheel + 0.35f, 0}, Quaternion::identity(), {W, 0.7f, L});
   // The cabin sits back from the nose; the glass darker than the roof over it.
-  MeshChild("Cabin", body, cube(), Art::Lit(Color::Hex(0x9fb6d4)), {0, kWheel + 1.0f, -0.35f},
+  MeshChild("Cabin", body, Art::SharedCube(), Art::Lit(Color::Hex(0x9fb6d4)), {0, kWheel + 1.0f, -0.35f},
             Quaternion::identity(), {W * 0.86f, 0.62f, L * 0.5f});
-  MeshChild("Roof", body, cube(), painted, {0, kWheel + 1.34f, -0.35f}, Quaternion::identity(),
+  MeshChild("Roof", body, Art::SharedCube(), painted, {0, kWheel + 1.34f, -0.35f}, Quaternion::identity(),
             {W * 0.88f, 0.08f, L * 0.52f});
   auto tyre = Art::Lit(Color::Hex(0x212529));
   auto wheel = Art::Cylinder(16);
@@ -51,12 +46,12 @@ void looks(hr::Transform* body, Color paint) {
                 Quaternion::Euler(0, 0, 90), {kWheel * 2.f, 0.32f, kWheel * 2.f});
   // Headlights at the nose, which points up the track at the racers; red lamps behind.
   for (float x : {-1.f, 1.f}) {
-    MeshChild("Headlight", body, cube(), Art::Unlit(Color::Hex(0xfff3bf)), {x * W * 0.32f, kWheel + 0.42f, L * 0.5f},
+    MeshChild("Headlight", body, Art::SharedCube(), Art::Unlit(Color::Hex(0xfff3bf)), {x * W * 0.32f, kWheel + 0.42f, L * 0.5f},
               Quaternion::identity(), {0.42f, 0.22f, 0.06f});
-    MeshChild("TailLight", body, cube(), Art::Unlit(Color::Hex(0xc92a2a)), {x * W * 0.36f, kWheel + 0.45f, -L * 0.5f},
+    MeshChild("TailLight", body, Art::SharedCube(), Art::Unlit(Color::Hex(0xc92a2a)), {x * W * 0.36f, kWheel + 0.45f, -L * 0.5f},
               Quaternion::identity(), {0.36f, 0.16f, 0.06f});
   }
-  MeshChild("Bumper", body, cube(), Art::Lit(Color::Hex(0xadb5bd)), {0, kWheel + 0.05f, L * 0.5f + 0.04f},
+  MeshChild("Bumper", body, Art::SharedCube(), Art::Lit(Color::Hex(0xadb5bd)), {0, kWheel + 0.05f, L * 0.5f + 0.04f},
             Quaternion::identity(), {W * 0.96f, 0.18f, 0.12f});
 }
 

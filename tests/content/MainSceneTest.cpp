@@ -147,7 +147,8 @@ TEST_F(RaceFixture, AnArrowAloneStartsTheRaceAndSteers) {
 
 // Hands off after the tap, the racer drifts into the outer rail of the bends. Scraping along
 // it must never stop it: it keeps going down the whole track. The default track drifts it
-// right; the same track mirrored drifts it left.
+// right; the same track mirrored drifts it left. Its traffic and stones are left out: a
+// racer that never steers would meet one.
 TEST(HandsOffRace, ScrapesAlongEitherRailToTheEndOfTheTrack) {
   LevelLoad load = LoadLevelFile(DefaultLevelPath());
   ASSERT_TRUE(load.level) << load.error;
@@ -155,6 +156,7 @@ TEST(HandsOffRace, ScrapesAlongEitherRailToTheEndOfTheTrack) {
   for (bool mirrored : {false, true}) {
     SCOPED_TRACE(mirrored ? "mirrored track" : "default track");
     LevelData level = *load.level;
+    std::erase_if(level.props, [](const LevelProp& p) { return p.type == "car" || p.type == "stone"; });
     if (mirrored) {
       for (Vector3& p : level.controlPoints) p.x = -p.x;
       for (LevelProp& p : level.props) p.offset = -p.offset;
