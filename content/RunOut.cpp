@@ -39,10 +39,6 @@ Color boardColour(size_t i, size_t n) {
 
 }  // namespace
 
-float RunOut::Length(size_t boards) {
-  return kFinishToKicker + kKickerToBoards + kBoardLength * static_cast<float>(boards) + kTail;
-}
-
 RunOut::RunOut(const TrackPath& path, const LevelData& level) : path_(path), level_(level) {
   boardsTo_ = path.length() - kTail;
   boardsFrom_ = boardsTo_ - kBoardLength * static_cast<float>(level.scoreBoards.size());

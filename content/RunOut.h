@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "content/TrackPath.h"
 #include "engine/core/GameObject.h"
 
@@ -18,8 +20,11 @@ class RunOut {
 
   RunOut(const TrackPath& path, const LevelData& level);
 
-  // Track units from the finish line to the end of the track, for `boards` boards.
-  static float Length(size_t boards);
+  // Track units from the finish line to the end of the track, for `boards` boards. Inline,
+  // so the level reader checks a level's length without the scene code.
+  static constexpr float Length(size_t boards) {
+    return kFinishToKicker + kKickerToBoards + kBoardLength * static_cast<float>(boards) + kTail;
+  }
 
   float finish() const { return finish_; }
   float kicker() const { return kicker_; }
