@@ -69,7 +69,10 @@ void RunOut::finishArch(hr::Transform* parent) const {
               Quaternion::identity(), {0.8f, top, 0.8f});
   MeshChild("Banner", go->transform(), Art::SharedCube(), checks, {0, top - 0.4f, 0}, Quaternion::identity(),
             {half * 2.f + 0.8f, 2.2f, 0.4f});
-  GameObject* text = Child("Label", go->transform(), {0, top - 0.4f, -0.25f});
+  // The word on a plain plate in the middle of the banner, readable at speed.
+  MeshChild("Plate", go->transform(), Art::SharedCube(), Art::Unlit(Color::Hex(0x1c2a4a)), {0, top - 0.4f, -0.22f},
+            Quaternion::identity(), {7.f, 1.9f, 0.05f});
+  GameObject* text = Child("Label", go->transform(), {0, top - 0.4f, -0.3f});
   label(text, "FINISH", 1.6f, Color::Hex(0xffd43b));
 }
 
