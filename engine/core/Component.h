@@ -67,6 +67,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
+  bool destroying_ = false;  // its OnDisable and OnDestroy are under way
 };
 
 // A component with an enabled flag and the engine's hooks.

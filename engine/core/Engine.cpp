@@ -177,27 +177,55 @@ void Engine::unregisterComponent(Component* c) {
 void Engine::awake(Behaviour* b) {
   if (b->awoken_) return;
   b->awoken_ = true;
+  RefBase self(b);
   b->Awake();
-  if (b->alive() && b->isActiveAndEnabled() && !b->enabledCalled_) {
+  // Awake may have destroyed it, or its object, at once.
+  if (self.object() && b->isActiveAndEnabled() && !b->enabledCalled_) {
     b->enabledCalled_ = true;
     b->OnEnable();
   }
 }
 
+void Engine::beginBuild() {
+  if (building_++ == 0) buildStarts_.push_back(pendingAwake_.size());
+}
+
 void Engine::endBuild() {
   if (--building_ > 0) return;
-  // Index loop: an Awake may add further components.
-  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+  // Only this build's share: an Awake run below may start a build of its own (Instantiate),
+  // which wakes its own share inside that call and leaves the rest of ours to us.
+  const size_t start = buildStarts_.back();
+  buildStarts_.pop_back();
+  // Index loop: the list is only ever grown and shrunk back behind us while we walk it.
+  for (size_t i = start; i < pendingAwake_.size(); ++i) {
     Behaviour* b = pendingAwake_[i];
     if (b && b->gameObject()->activeInHierarchy()) awake(b);
   }
-  pendingAwake_.clear();
+  pendingAwake_.resize(start);
 }
 
+void Engine::awakeNow(Behaviour* b) {
+  if (b && b->gameObject()->activeInHierarchy()) awake(b);
+}
+
+namespace {
+// The behaviours of an object as handles: activation hooks may add components (which see to
+// themselves) and destroy components or the whole object at once.
+std::vector<RefBase> behavioursOf(const std::vector<std::unique_ptr<Component>>& comps) {
+  std::vector<RefBase> out;
+  for (auto& c : comps)
+    if (c->isBehaviour()) out.emplace_back(c.get());
+  return out;
+}
+}  // namespace
+
 void Engine::onActivated(GameObject* go) {
-  for (auto& c : go->components_) {
-    if (!c->isBehaviour()) continue;
-    auto* b = static_cast<Behaviour*>(c.get());
+  RefBase self(go);
+  for (RefBase& r : behavioursOf(go->components_)) {
+    // A hook may have deactivated or destroyed the object meanwhile: that ends the walk.
+    if (!self.object() || !go->activeInHierarchy_) return;
+    auto* b = static_cast<Behaviour*>(r.object());
+    if (!b) continue;
     if (!b->awoken_) {
       if (building_ == 0) awake(b);
     } else if (b->enabled_ && !b->enabledCalled_) {
@@ -208,10 +236,11 @@ void Engine::onActivated(GameObject* go) {
 }
 
 void Engine::onDeactivated(GameObject* go) {
-  for (auto& c : go->components_) {
-    if (!c->isBehaviour()) continue;
-    auto* b = static_cast<Behaviour*>(c.get());
-    if (b->enabledCalled_) {
+  RefBase self(go);
+  for (RefBase& r : behavioursOf(go->components_)) {
+    if (!self.object() || go->activeInHierarchy_) return;
+    auto* b = static_cast<Behaviour*>(r.object());
+    if (b && b->enabledCalled_) {
       b->enabledCalled_ = false;
       b->OnDisable();
     }
@@ -244,9 +273,15 @@ void Engine::destroyImmediate(Object* o) {
   std::vector<Component*> comps;
   if (auto* go = dynamic_cast<GameObject*>(o))
     collectDestroy(go, gos);
-  else if (auto* c = dynamic_cast<Component*>(o); c && c != c->gameObject()->transform())
+  else if (auto* c = dynamic_cast<Component*>(o); destroyableAlone(c))
     comps.push_back(c);
   finishDestroy(gos, comps);
+}
+
+bool Engine::destroyableAlone(const Component* c) {
+  // Never the transform; and what a destruction under way already holds (a hook destroying
+  // what is going anyway, itself included) is left to it.
+  return c && c != c->gameObject()->transform() && !c->destroying_ && !c->gameObject()->destroying_;
 }
 
 void Engine::collectDestroy(GameObject* go, std::vector<GameObject*>& out) {
@@ -268,8 +303,7 @@ void Engine::flushDestroyed() {
       if (!o) continue;
       if (auto* go = dynamic_cast<GameObject*>(o))
         collectDestroy(go, gos);
-      else if (auto* c = dynamic_cast<Component*>(o); c && c != c->gameObject()->transform() &&
-                                                      !c->gameObject()->destroying_)
+      else if (auto* c = dynamic_cast<Component*>(o); destroyableAlone(c))
         comps.push_back(c);
     }
     finishDestroy(gos, comps);
@@ -281,6 +315,10 @@ void Engine::flushDestroyed() {
 }
 
 void Engine::finishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps) {
+  if (gos.empty() && comps.empty()) return;
+  // Hooks below may destroy more at once: a nested batch finishes only its own objects, and
+  // ours stay whole (flagged, not yet dead) until this batch ends.
+  for (Component* c : comps) c->destroying_ = true;
   std::vector<RefBase> compRefs(comps.begin(), comps.end());
   auto goodbye = [](Behaviour* b) {
     if (b->enabledCalled_) {
@@ -292,8 +330,11 @@ void Engine::finishDestroy(std::vector<GameObject*>& gos, std::vector<Component*
   for (auto& r : compRefs)
     if (auto* c = static_cast<Component*>(r.object()); c && c->isBehaviour()) goodbye(static_cast<Behaviour*>(c));
   for (GameObject* go : gos)
-    for (size_t i = 0; i < go->components_.size(); ++i)
-      if (go->components_[i]->isBehaviour()) goodbye(static_cast<Behaviour*>(go->components_[i].get()));
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component* c = go->components_[i].get();
+      c->destroying_ = true;
+      if (c->isBehaviour()) goodbye(static_cast<Behaviour*>(c));
+    }
 
   for (auto& r : compRefs) {
     auto* c = static_cast<Component*>(r.object());
@@ -316,17 +357,22 @@ void Engine::finishDestroy(std::vector<GameObject*>& gos, std::vector<Component*
     }
     go->markDead();
   }
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroying_; });
+  // Only what this batch finished: an outer batch may still be walking its own objects.
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g->alive(); });
 }
 
 void Engine::dontDestroyOnLoad(GameObject* go) {
   if (go) go->transform()->root()->gameObject()->dontDestroy_ = true;
 }
 
-void Engine::makeTemplate(GameObject* root) {
+void Engine::makeTemplate(GameObject* root, const std::string& name) {
+  if (!root) return;
   root->template_ = true;
+  dontDestroyOnLoad(root);
   Transform* p = root->transform()->parent();
   root->refreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+  if (!name.empty())
+    if (GameObject* replaced = resources_.addTemplate(name, root)) destroyImmediate(replaced);
 }
 
 GameObject* Engine::find(const std::string& path) const {
@@ -387,6 +433,10 @@ GameObject* Engine::instantiate(GameObject* original, Transform* parent, bool wo
   std::vector<Component*> created;
   GameObject* root = cloneTree(original, nullptr, pairs, created);
   root->name_ = original->name_ + "(Clone)";
+  // The copy has the source's local pose. Without a parent, or told to keep the world pose
+  // under one, it starts where its source stands in the world instead.
+  if (!parent || worldPositionStays)
+    root->transform_->SetPositionAndRotation(original->transform_->position(), original->transform_->rotation());
   std::unordered_map<Object*, Object*> map(pairs.begin(), pairs.end());
   // References into the copied hierarchy now point at the copies; the rest stay.
   for (Component* c : created) {
@@ -395,7 +445,11 @@ GameObject* Engine::instantiate(GameObject* original, Transform* parent, bool wo
     for (auto& f : fc.fields)
       if (f.forEachRef)
         f.forEachRef(f.ptr, [&](RefBase& r) {
-          auto it = map.find(r.rawObject());
+          // A handle to a destroyed object stays empty, even where a live object inside the
+          // copy now has its address.
+          Object* target = r.object();
+          if (!target) return;
+          auto it = map.find(target);
           if (it != map.end()) r.rebind(it->second);
         });
   }

@@ -66,8 +66,11 @@ class Engine {
   GameObject* instantiate(GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
   GameObject* instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
   void dontDestroyOnLoad(GameObject* go);
-  // Turns a hierarchy into a template: inactive, never updated or found, kept across loads.
-  void makeTemplate(GameObject* root);
+  // Turns a hierarchy into a template: inactive, never updated or found, kept across loads
+  // until destroyed. With a name it is also filed in the resource store, and a different
+  // template filed under that name before is destroyed, so a scene that makes its templates
+  // each time it is built does not pile them up.
+  void makeTemplate(GameObject* root, const std::string& name = {});
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   template <class T>
   T* findObjectOfType() const {
@@ -86,9 +89,13 @@ class Engine {
   }
   GameObject* find(const std::string& nameOrPath) const;
 
-  // While building a scene, Awake is held back until the whole scene exists.
-  void beginBuild() { ++building_; }
+  // While building a scene, Awake is held back until the whole scene exists. Builds nest;
+  // the outermost one wakes what was made since it began, in the order it was made.
+  void beginBuild();
   void endBuild();
+  // Runs a held-back Awake (and OnEnable) now: for a component made on demand in the middle
+  // of a build that is used at once, such as a singleton's carrier.
+  void awakeNow(Behaviour* b);
 
   // --- scenes ---
   SceneRegistry& scenes() { return scenes_; }
@@ -139,6 +146,7 @@ class Engine {
   void runHook(int list, void (Behaviour::*fn)());
   void flushDestroyed();
   void awake(Behaviour* b);
+  static bool destroyableAlone(const Component* c);
   void collectDestroy(GameObject* go, std::vector<GameObject*>& out);
   void finishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps);
   void switchScene();
@@ -156,6 +164,7 @@ class Engine {
   std::vector<Behaviour*> hookLists_[5];
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> pendingAwake_;
+  std::vector<size_t> buildStarts_;  // where each outermost build's share of pendingAwake_ begins
   std::vector<RefBase> destroyQueue_;
   struct Timed {
     RefBase ref;

@@ -69,14 +69,23 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::refreshActive(bool parentActive) {
   bool now = activeSelf_ && parentActive && !template_;
-  if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
-    if (now)
-      engine_->onActivated(this);
-    else
-      engine_->onDeactivated(this);
+  // Unchanged here means unchanged below: each child's state follows from its parent's.
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  RefBase self(this);
+  if (now)
+    engine_->onActivated(this);
+  else
+    engine_->onDeactivated(this);
+  // The hooks just run may have destroyed this object at once, or parented, unparented or
+  // destroyed children: walk a snapshot, and only those still here and still ours.
+  if (!self.object() || transform_->children_.empty()) return;
+  std::vector<RefBase> kids(transform_->children_.begin(), transform_->children_.end());
+  for (RefBase& k : kids) {
+    auto* t = static_cast<Transform*>(k.object());
+    if (t && t->parent_ == transform_) t->gameObject()->refreshActive(activeInHierarchy_);
+    if (!self.object()) return;
   }
-  for (Transform* c : transform_->children()) c->gameObject()->refreshActive(activeInHierarchy_);
 }
 
 bool GameObject::persistent() const {
@@ -87,24 +96,29 @@ bool GameObject::persistent() const {
 
 bool GameObject::deliverMessage(const std::string& method, const std::any& value) const {
   bool handled = false;
-  // Copy: a receiver may add components.
-  std::vector<Component*> comps;
-  for (auto& c : components_) comps.push_back(c.get());
-  for (Component* c : comps)
-    if (c->alive() && c->OnMessage(method, value)) handled = true;
+  // Handles, not pointers: a receiver may add components, or destroy later receivers (or
+  // this whole object) at once.
+  std::vector<RefBase> comps(components_.size());
+  for (size_t i = 0; i < components_.size(); ++i) comps[i] = RefBase(components_[i].get());
+  for (RefBase& r : comps)
+    if (auto* c = static_cast<Component*>(r.object()); c && c->OnMessage(method, value)) handled = true;
   return handled;
 }
 
 void GameObject::SendMessage(const std::string& method, const std::any& value) const {
   if (!activeInHierarchy_) return;
+  const std::string name = name_;  // a receiver may destroy this object
   if (!deliverMessage(method, value))
-    Debug::LogError("SendMessage " + method + " has no receiver! (on \"" + name_ + "\")");
+    Debug::LogError("SendMessage " + method + " has no receiver! (on \"" + name + "\")");
 }
 
 void GameObject::SendMessageUpwards(const std::string& method, const std::any& value) const {
-  for (Transform* t = transform_; t; t = t->parent()) {
-    GameObject* go = t->gameObject();
-    if (go->activeInHierarchy_) go->deliverMessage(method, value);
+  // The chain as it stands when sent; a receiver may destroy objects on it at once.
+  std::vector<RefBase> chain;
+  for (Transform* t = transform_; t; t = t->parent()) chain.emplace_back(t->gameObject());
+  for (RefBase& r : chain) {
+    auto* go = static_cast<GameObject*>(r.object());
+    if (go && go->activeInHierarchy_) go->deliverMessage(method, value);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/core/Object.h"
+
 namespace hr {
 
 class GameObject;
@@ -20,11 +22,11 @@ class ResourceStore {
     auto it = assets_.find({name, typeid(T)});
     return it == assets_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
   }
-  void addTemplate(const std::string& name, GameObject* root) { templates_[name] = root; }
-  GameObject* loadTemplate(const std::string& name) const {
-    auto it = templates_.find(name);
-    return it == templates_.end() ? nullptr : it->second;
-  }
+  // Files a template under `name` (Engine::makeTemplate does this when given a name); returns
+  // the live template filed there before, if it was another one. Held by handle: a destroyed
+  // template reads as absent.
+  GameObject* addTemplate(const std::string& name, GameObject* root);
+  GameObject* loadTemplate(const std::string& name) const;
   void clear() {
     assets_.clear();
     templates_.clear();
@@ -32,7 +34,7 @@ class ResourceStore {
 
  private:
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> assets_;
-  std::map<std::string, GameObject*> templates_;
+  std::map<std::string, RefBase> templates_;
 };
 
 // The common engine's static spelling, on the current engine's store.

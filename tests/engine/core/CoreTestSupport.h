@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,25 @@ class Recorder : public hr::Behaviour {
  private:
   void note(const std::string& hook) {
     if (journal) journal->push_back(label + "." + hook);
+  }
+};
+
+// A behaviour whose hooks run whatever the test gives them: the way to make a hook change
+// the world while the engine walks it.
+class Hooked : public hr::Behaviour {
+  HR_COMPONENT(Hooked)
+ public:
+  std::function<void(Hooked&)> awake, onEnable, onDisable, onDestroy;
+  std::function<bool(Hooked&, const std::string&)> onMessage;
+
+  void Awake() override { run(awake); }
+  void OnEnable() override { run(onEnable); }
+  void OnDisable() override { run(onDisable); }
+  void OnDestroy() override { run(onDestroy); }
+  bool OnMessage(const std::string& m, const std::any&) override { return onMessage && onMessage(*this, m); }
+
+ private:
+  void run(const std::function<void(Hooked&)>& f) {
+    if (f) f(*this);
   }
 };

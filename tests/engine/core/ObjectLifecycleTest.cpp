@@ -4,6 +4,8 @@
 
 #include "CoreTestSupport.h"
 #include "engine/core/Log.h"
+#include "support/ReusedAddress.h"
+#include "support/VectorExpect.h"
 
 using namespace hr;
 
@@ -217,6 +219,99 @@ TEST(Instantiate, FromTemplateGivesLiveCopy) {
   EXPECT_EQ(c->transform()->position(), Vector3(5, 0, 0));
   engine.frame(0.02);
   EXPECT_EQ(count(j, "r.Start"), 1);
+}
+
+namespace {
+// Made where the last one was freed, so a stale pointer to it aliases the new one.
+class Slot : public Behaviour, public test::ReusedAddress<Slot> {
+  HR_COMPONENT(Slot)
+};
+class SlotHolder : public Behaviour {
+  HR_COMPONENT(SlotHolder)
+ public:
+  Ref<Slot> slot;
+  void visit(FieldVisitor& v) override { v("slot", slot); }
+};
+}  // namespace
+
+// A handle to a destroyed component reads empty in the copy too, even when a live component
+// inside the copied hierarchy now sits at the address it pointed to.
+TEST(Instantiate, AHandleToADestroyedComponentStaysEmptyInTheCopy) {
+  Engine engine;
+  GameObject* root = GameObject::Create("Root");
+  auto* holder = root->AddComponent<SlotHolder>();
+  Slot* gone = GameObject::Create("Elsewhere")->AddComponent<Slot>();
+  holder->slot = gone;
+  const void* where = gone;
+  DestroyImmediate(gone);
+  Slot* reused = root->AddComponent<Slot>();
+  ASSERT_EQ(static_cast<const void*>(reused), where) << "the fixture must reuse the address";
+  EXPECT_FALSE(holder->slot);
+
+  GameObject* copy = Instantiate(root);
+  EXPECT_FALSE(copy->GetComponent<SlotHolder>()->slot);
+  EXPECT_NE(copy->GetComponent<Slot>(), nullptr);
+}
+
+// Without a parent a copy stands where its source stands in the world; with a parent it
+// keeps the source's local pose under it unless asked to keep the world pose.
+TEST(Instantiate, PoseOfTheCopy) {
+  Engine engine;
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform()->SetPositionAndRotation({10, 0, 0}, Quaternion::Euler(0, 90, 0));
+  GameObject* child = GameObject::Create("Child");
+  child->transform()->SetParent(holder->transform(), false);
+  child->transform()->set_localPosition({0, 0, 1});  // world x = 11
+  child->transform()->set_localRotation(Quaternion::Euler(0, 30, 0));
+  const Vector3 worldPos = child->transform()->position();
+  const Quaternion worldRot = child->transform()->rotation();
+  ASSERT_NEAR(worldPos.x, 11.f, 1e-4f);
+  GameObject* other = GameObject::Create("Other");
+  other->transform()->set_position({0, 5, 0});
+
+  GameObject* loose = Instantiate(child);
+  EXPECT_EQ(loose->transform()->parent(), nullptr);
+  expectNear(loose->transform()->position(), worldPos, 1e-4f);
+  EXPECT_NEAR(Quaternion::Angle(loose->transform()->rotation(), worldRot), 0.f, 0.01f);
+
+  GameObject* local = Instantiate(child, other->transform());
+  EXPECT_EQ(local->transform()->parent(), other->transform());
+  expectNear(local->transform()->localPosition(), Vector3(0, 0, 1), 1e-4f);
+
+  GameObject* kept = engine.instantiate(child, other->transform(), true);
+  expectNear(kept->transform()->position(), worldPos, 1e-4f);
+  EXPECT_NEAR(Quaternion::Angle(kept->transform()->rotation(), worldRot), 0.f, 0.01f);
+}
+
+// A template made while a scene is built is kept across loads, so the resource store can
+// hand it out in the next scene. Made again under its name it replaces the old one, and once
+// destroyed the store reads empty.
+TEST(Templates, KeptAcrossSceneLoadsReplacedByNameAndEmptyOnceDestroyed) {
+  Engine engine;
+  engine.scenes().add("A", [](Engine& e) {
+    GameObject* t = GameObject::Create("Tpl");
+    t->AddComponent<Recorder>()->label = "tpl";
+    e.makeTemplate(t, "tpl");
+  });
+  engine.scenes().add("B", [](Engine&) {});
+  ASSERT_TRUE(engine.loadSceneNow("A"));
+  ASSERT_TRUE(engine.loadSceneNow("B"));
+  GameObject* t = Resources::LoadTemplate("tpl");
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->isTemplate());
+  GameObject* copy = Instantiate(t);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Recorder>()->label, "tpl");
+  EXPECT_FALSE(copy->persistent());  // the copy belongs to scene B
+  Ref<GameObject> hc(copy), first(t);
+  const size_t objects = engine.objects().size();
+  ASSERT_TRUE(engine.loadSceneNow("A"));
+  EXPECT_FALSE(hc);
+  EXPECT_FALSE(first);
+  ASSERT_NE(Resources::LoadTemplate("tpl"), nullptr);
+  EXPECT_EQ(engine.objects().size(), objects - 1);  // the new template, without the copy
+  DestroyImmediate(Resources::LoadTemplate("tpl"));
+  EXPECT_EQ(Resources::LoadTemplate("tpl"), nullptr);
 }
 
 TEST(Messages, SendMessageNeedsReceiverUpwardsDoesNot) {
