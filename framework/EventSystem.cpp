@@ -25,8 +25,17 @@ void EventSystem::ListenerWrap::List::unlink(Node* n) {
   n->inList = false;
 }
 
+void EventSystem::ListenerWrap::List::dropDead() {
+  for (Node* n = head.get(); n;) {
+    Node* next = n->next.get();
+    if (n->fn.dead()) unlink(n);
+    n = next;
+  }
+}
+
 bool EventSystem::ListenerWrap::Add(const OnEvent& listener) {
   if (!m_EventList) m_EventList = std::make_unique<List>();
+  m_EventList->dropDead();
   for (Node* n = m_EventList->head.get(); n; n = n->next.get())
     if (n->fn == listener) return false;
   auto node = std::make_shared<Node>();
@@ -43,6 +52,7 @@ bool EventSystem::ListenerWrap::Add(const OnEvent& listener) {
 
 void EventSystem::ListenerWrap::Remove(const OnEvent& listener) {
   if (!m_EventList) return;
+  m_EventList->dropDead();
   for (Node* n = m_EventList->head.get(); n; n = n->next.get())
     if (n->fn == listener) {
       m_EventList->unlink(n);
@@ -55,7 +65,12 @@ bool EventSystem::ListenerWrap::Fire(int key, const EventParams& param) {
   std::shared_ptr<Node> node = m_EventList->head;
   while (node) {
     std::shared_ptr<Node> s = node->next;
-    node->fn(key, param);
+    // A receiver destroyed without unregistering: its node goes, uncalled.
+    if (node->fn.dead()) {
+      if (node->inList) m_EventList->unlink(node.get());
+    } else {
+      node->fn(key, param);
+    }
     if (node->inList && node->next)
       node = node->next;
     else

@@ -47,6 +47,7 @@ class EventSystem : public TSingleton<EventSystem> {
       std::shared_ptr<Node> head;
       Node* tail = nullptr;
       void unlink(Node* n);
+      void dropDead();  // nodes of destroyed receivers
     };
     // Nodes are shared so that a walk keeps the node it stands on alive while its
     // listener removes it.

@@ -41,7 +41,14 @@ K* MonoSingleton::CreateMonoSingleton() {
   if (!instance) {
     hr::GameObject* go = engine.createObject("_" + SimpleClassName(K::kTypeName));
     engine.dontDestroyOnLoad(go);
-    instance = go->AddComponent<K>();  // its Awake runs here
+    // Its Awake runs here, before the init below, also in the middle of a scene build
+    // (which would hold it back until the build ends).
+    engine.beginBuild();
+    instance = go->AddComponent<K>();
+    hr::Ref<K> added(instance);
+    if constexpr (std::is_base_of_v<hr::Behaviour, K>) engine.awakeNow(instance);
+    engine.endBuild();
+    if (!added) return nullptr;  // its Awake destroyed it
   }
   static_cast<ISingleton*>(instance)->OnSingletonInit();
   return instance;

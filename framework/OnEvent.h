@@ -17,7 +17,8 @@ using EventParams = std::vector<std::any>;
 // Two OnEvent values are equal when they name the same receiver and the same method, so a
 // freshly built OnEvent(this, &Enemy::EventStartMove) finds the one registered earlier.
 // A receiver that is a scene object or component is held by handle: once destroyed it is
-// no longer called, even if it forgot to unregister.
+// no longer called, even if it forgot to unregister, and it equals nothing, not even a
+// listener of a new receiver that was given its address.
 class OnEvent {
  public:
   OnEvent() = default;
@@ -48,12 +49,19 @@ class OnEvent {
   explicit operator bool() const { return invoke_ != nullptr; }
 
   void operator()(int key, const EventParams& param) const {
-    if (!invoke_) return;
-    if (handle_.rawObject() && !handle_.object()) return;  // destroyed receiver
+    if (!invoke_ || dead()) return;
     invoke_(receiver_, method_, key, param);
   }
 
-  bool operator==(const OnEvent& o) const { return receiver_ == o.receiver_ && sameType(o) && method_ == o.method_; }
+  // The receiver was a scene object or component that has been destroyed.
+  bool dead() const { return handle_.rawObject() && !handle_.object(); }
+
+  bool operator==(const OnEvent& o) const {
+    if (!sameType(o) || method_ != o.method_) return false;
+    // Scene receivers by handle, so an address reused after a destroy names someone else.
+    if (handle_.rawObject() || o.handle_.rawObject()) return handle_.object() && handle_.object() == o.handle_.object();
+    return receiver_ == o.receiver_;
+  }
 
  private:
   using Storage = std::array<unsigned char, 2 * sizeof(void*)>;

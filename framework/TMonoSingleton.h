@@ -13,10 +13,18 @@ template <class T>
 class TMonoSingleton : public MonoSingleton, public ISingleton {
  public:
   // The scene instance, found or created on demand; null only while the application quits.
+  // An access from inside the creation (the new component's Awake, or OnSingletonInit)
+  // finds the component being bound; the lock is re-entrant for that.
   static T* S() {
     if (T* t = m_Instance.get()) return t;  // common path: no lock
-    std::lock_guard<std::mutex> guard(s_lock);
-    if (!m_Instance) m_Instance = hr::Ref<T>(MonoSingleton::CreateMonoSingleton<T>());
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
+    if (m_Instance) return m_Instance.get();
+    if (s_creating) return hr::Engine::current().findObjectOfType<T>();
+    s_creating = true;
+    struct Done {
+      ~Done() { s_creating = false; }  // also when creation fails
+    } done;
+    m_Instance = hr::Ref<T>(MonoSingleton::CreateMonoSingleton<T>());
     return m_Instance.get();
   }
 
@@ -27,7 +35,8 @@ class TMonoSingleton : public MonoSingleton, public ISingleton {
 
  private:
   static inline hr::Ref<T> m_Instance;
-  static inline std::mutex s_lock;
+  static inline std::recursive_mutex s_lock;
+  static inline bool s_creating = false;  // read and written under s_lock only
 };
 
 }  // namespace Korvane::Game

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/EventSystem.h"
+#include "support/ReusedAddress.h"
 
 using Korvane::Game::EventID;
 using Korvane::Game::EventParams;
@@ -148,6 +149,35 @@ TEST_F(EventSystemTest, DestroyedSceneReceiverIsNotCalled) {
   engine.destroyImmediate(go);
   bus->Send(EventID::OnGameStart);
   EXPECT_EQ(SceneListener::calls, 1);
+}
+
+// Made where the last one was freed, as a busy allocator would.
+class ReusedListener : public hr::Behaviour, public hr::test::ReusedAddress<ReusedListener> {
+  HR_COMPONENT(ReusedListener)
+ public:
+  void OnEvt(int, const EventParams&) { ++calls; }
+  int calls = 0;
+};
+
+// A scene listener destroyed without unregistering leaves nothing behind: a new listener that
+// gets its address registers (no duplicate warning) and is called, and the old one never is.
+TEST_F(EventSystemTest, ANewListenerAtADestroyedOnesAddressIsItsOwnListener) {
+  hr::Engine engine;
+  auto* first = engine.createObject("First")->AddComponent<ReusedListener>();
+  const void* where = first;
+  ASSERT_TRUE(bus->Register(EventID::OnGameStart, OnEvent(first, &ReusedListener::OnEvt)));
+  engine.destroyImmediate(first->gameObject());
+  auto* second = engine.createObject("Second")->AddComponent<ReusedListener>();
+  ASSERT_EQ(static_cast<const void*>(second), where) << "the fixture must reuse the address";
+
+  hr::LogCapture log;
+  EXPECT_TRUE(bus->Register(EventID::OnGameStart, OnEvent(second, &ReusedListener::OnEvt)));
+  EXPECT_EQ(log.count(hr::LogLevel::Warning), 0);
+  EXPECT_TRUE(bus->Send(EventID::OnGameStart));
+  EXPECT_EQ(second->calls, 1);
+  bus->UnRegister(EventID::OnGameStart, OnEvent(second, &ReusedListener::OnEvt));
+  bus->Send(EventID::OnGameStart);
+  EXPECT_EQ(second->calls, 1);
 }
 
 }  // namespace

@@ -27,6 +27,25 @@ class DerivedProbe : public Probe {
   HR_COMPONENT(DerivedProbe)
 };
 
+// Reads its own instance from its Awake and its init, as a manager that registers itself
+// with a helper in Awake would.
+class SelfReader : public Korvane::Game::TMonoSingleton<SelfReader> {
+  HR_COMPONENT(sgt::SelfReader)
+ public:
+  void Awake() override {
+    fromAwake = S();
+    g_trace.push_back("Awake");
+  }
+  void OnSingletonInit() override {
+    fromInit = S();
+    ++inits;
+    g_trace.push_back("Init");
+  }
+  SelfReader* fromAwake = nullptr;
+  SelfReader* fromInit = nullptr;
+  int inits = 0;
+};
+
 class Plain : public Korvane::Game::TSingleton<Plain> {
  public:
   void OnSingletonInit() override { ++inits; }
@@ -120,6 +139,40 @@ TEST_F(MonoSingletonTest, NothingWhileQuittingAndRetriesAfterwards) {
 
   MonoSingleton::set_isApplicationQuit(false);
   EXPECT_NE(Probe::S(), nullptr);
+}
+
+// A second access during creation, from the new component's Awake or its init, finds that
+// component (and neither waits on the lock it holds nor creates another).
+TEST_F(MonoSingletonTest, AnAccessDuringCreationFindsTheNewComponent) {
+  for (bool placed : {false, true}) {
+    SCOPED_TRACE(placed ? "placed in the scene" : "created on demand");
+    hr::Engine e;
+    sgt::g_trace.clear();
+    if (placed) e.createObject("Manager")->AddComponent<sgt::SelfReader>();
+    const size_t before = e.objects().size();
+    sgt::SelfReader* s = sgt::SelfReader::S();
+    ASSERT_NE(s, nullptr);
+    if (!placed) {
+      EXPECT_EQ(s->fromAwake, s);
+    }
+    EXPECT_EQ(s->fromInit, s);
+    EXPECT_EQ(s->inits, 1);
+    EXPECT_EQ(e.objects().size(), before + (placed ? 0 : 1));
+    EXPECT_EQ(sgt::SelfReader::S(), s);
+  }
+}
+
+// Created in the middle of a scene build, the carrier's component still wakes before its
+// init, as when created at any other time.
+TEST_F(MonoSingletonTest, CreatedDuringASceneBuildAwakesBeforeItsInit) {
+  engine.scenes().add("S", [](hr::Engine& e) {
+    e.createObject("Other");
+    Probe* p = Probe::S();
+    sgt::g_trace.push_back(p ? "bound" : "none");
+  });
+  ASSERT_TRUE(engine.loadSceneNow("S"));
+  EXPECT_EQ(sgt::g_trace, (std::vector<std::string>{"Awake", "Init", "bound"}));
+  EXPECT_EQ(Probe::S()->gameObject()->name(), "_Probe");
 }
 
 TEST(TSingletonTest, LazyAndResettable) {
