@@ -69,6 +69,8 @@ void Engine::frame(double realDt) {
   time_.unscaledTime += dt;
   time_.realtimeSinceStartup += realDt;
   time_.accumulator += time_.deltaTime;
+  // By index: a click may add a module (a tween starting).
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->afterInput();
 
   // Fixed steps catch up with the scaled clock; the epsilon keeps 0.02 from drifting a step.
   while (time_.accumulator >= time_.fixedDeltaTime - 1e-7) {

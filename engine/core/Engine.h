@@ -27,6 +27,9 @@ struct EngineConfig {
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  // Right after input, before the fixed steps: turn this frame's pointer into events (the
+  // interface's clicks), so what they do lands in this same frame.
+  virtual void afterInput() {}
   // Inside a fixed step, after every FixedUpdate: advance the simulation, then hand out events.
   virtual void fixedStep(float dt) { (void)dt; }
   // After Update: routines that run across frames (tweens, shakes).
@@ -48,12 +51,15 @@ class Engine {
   static Engine* currentOrNull();
 
   // One frame, in the contract order:
-  //   input
+  //   input: pointer sources polled -> the clock advances by the scaled time
+  //   -> module afterInput (interface clicks)
   //   -> as many fixed steps as the scaled time asks for, each:
   //        Start of components not yet started, every FixedUpdate, module fixed steps
   //        (physics step, then trigger enter/exit)
-  //   -> Start of components not yet started -> Update -> module afterUpdate (tweens)
-  //   -> LateUpdate -> destruction and scene switches -> prefs flush -> render
+  //   -> Start of components not yet started -> Update -> module afterUpdate (tweens,
+  //      interface layout) -> LateUpdate
+  //   -> timed destroys that fell due -> destruction -> a pending scene switch
+  //   -> prefs flush -> module render -> frame count
   void frame(double realDt);
   // One fixed step outside the frame loop (tests).
   void fixedStep();

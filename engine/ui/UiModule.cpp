@@ -21,7 +21,7 @@ Button* UiModule::buttonUnder(Vector2 p) const {
   return nullptr;
 }
 
-void UiModule::render() {
+void UiModule::afterInput() {
   InputState& in = engine_.input();
   Vector3 mp = in.mousePosition();
   // Hit testing walks every canvas: skip it while a finger that pressed no button is held
@@ -29,6 +29,9 @@ void UiModule::render() {
   bool needed = in.GetMouseButtonDown(0) || pressed_ || (!in.GetMouseButton(0) && (mp != lastPointer_ || hovered_));
   lastPointer_ = mp;
   if (!needed) return;
+  // Rects as they stand now: elements made since the last Update (a scene just built, a
+  // panel opened late in the frame) have had no layout yet.
+  for (Canvas* c : Canvas::RootCanvases(engine_)) c->updateLayout();
   Button* under = buttonUnder({mp.x, mp.y});
 
   Button* clicked = nullptr;

@@ -7,18 +7,19 @@ namespace hr {
 
 // The interface's part of the frame loop: engine.addModule<UiModule>(engine).
 //
-// After Update it brings every canvas's layout up to date (so LateUpdate reads current
-// rects). At the end of the frame (after LateUpdate and destruction, before drawing) it turns
-// the primary pointer (mouse button 0, or the first touch) into button states and clicks:
-// a press goes to the button that owns the frontmost element under the pointer; releasing
-// over that same button, while it is still interactable, clicks it. It then moves the
-// buttons' colour tints. Drawing is CollectUi (UiRenderer.h), called by the renderer.
+// Right after input, before the fixed steps and Update, it turns the primary pointer (mouse
+// button 0, or the first touch) into button states and clicks: a press goes to the button
+// that owns the frontmost element under the pointer; releasing over that same button, while
+// it is still interactable, clicks it. It then moves the buttons' colour tints. So whatever
+// a click does (a Destroy, a scene load, a save) lands in the frame of the click. After
+// Update it brings every canvas's layout up to date (so LateUpdate reads current rects).
+// Drawing is CollectUi (UiRenderer.h), called by the renderer.
 class UiModule : public EngineModule {
  public:
   explicit UiModule(Engine& engine) : engine_(engine) {}
 
+  void afterInput() override;
   void afterUpdate(float dt) override;
-  void render() override;
 
   Button* pressedButton() const { return pressed_.get(); }
   Button* hoveredButton() const { return hovered_.get(); }

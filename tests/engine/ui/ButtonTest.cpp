@@ -146,5 +146,48 @@ TEST_F(Buttons, ListenersCanBeRemovedAndClickHandlersMayChangeThem) {
   EXPECT_EQ(clicksA, 0);
 }
 
+// Notes each Update with the frame it ran in.
+class FrameLog : public Behaviour {
+  HR_COMPONENT(FrameLog)
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void Update() override { journal->push_back("Update " + std::to_string(Time::frameCount())); }
+};
+
+// A click comes in the input part of its frame, before Update, so what it asks for lands in
+// that same frame: the object it destroys runs no further Update, the scene it loads is up.
+TEST_F(Buttons, WhatAClickDoesLandsInItsOwnFrame) {
+  std::vector<std::string> j;
+  ui.engine.scenes().add("Next", [](Engine&) {});
+  GameObject* target = GameObject::Create("Target");
+  target->AddComponent<FrameLog>()->journal = &j;
+  Ref<GameObject> alive(target);
+  a->onClick.AddListener([&] {
+    j.push_back("click " + std::to_string(Time::frameCount()));
+    Destroy(target);
+  });
+  b->onClick.AddListener([&] { ui.engine.loadScene("Next"); });
+
+  PointerEvent press{PointerEvent::Down, true, 0, {200, 200}};
+  ui.engine.input().push(press);
+  ui.engine.frame(1.0 / 60);
+  PointerEvent release = press;
+  release.kind = PointerEvent::Up;
+  ui.engine.input().push(release);
+  const std::string frame = std::to_string(Time::frameCount());
+  ui.engine.frame(1.0 / 60);
+  EXPECT_FALSE(alive);
+  ASSERT_GE(j.size(), 2u);
+  EXPECT_EQ(j[j.size() - 2], "click " + frame);
+  EXPECT_EQ(j.back(), "Update " + frame);  // its last
+
+  press.position = release.position = {500, 200};
+  ui.engine.input().push(press);
+  ui.engine.frame(1.0 / 60);
+  ui.engine.input().push(release);
+  ui.engine.frame(1.0 / 60);
+  EXPECT_EQ(ui.engine.activeScene().name, "Next");
+}
+
 }  // namespace
 }  // namespace hr::test
