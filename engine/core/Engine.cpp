@@ -369,10 +369,12 @@ void Engine::dontDestroyOnLoad(GameObject* go) {
 
 void Engine::makeTemplate(GameObject* root, const std::string& name) {
   if (!root) return;
+  // A template stands alone at the root, where surviving loads is its own affair: made of a
+  // child, it would either keep its scene parent alive or die with it.
+  if (root->transform()->parent()) root->transform()->SetParent(nullptr, true);
   root->template_ = true;
   dontDestroyOnLoad(root);
-  Transform* p = root->transform()->parent();
-  root->refreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+  root->refreshActive(true);
   if (!name.empty())
     if (GameObject* replaced = resources_.addTemplate(name, root)) destroyImmediate(replaced);
 }

@@ -73,7 +73,7 @@ class Engine {
   GameObject* instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
   void dontDestroyOnLoad(GameObject* go);
   // Turns a hierarchy into a template: inactive, never updated or found, kept across loads
-  // until destroyed. With a name it is also filed in the resource store, and a different
+  // until destroyed; one made of a child is moved to the root first, keeping its world pose. With a name it is also filed in the resource store, and a different
   // template filed under that name before is destroyed, so a scene that makes its templates
   // each time it is built does not pile them up.
   void makeTemplate(GameObject* root, const std::string& name = {});

@@ -1,9 +1,15 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+
+// How often an entry stands in a journal.
+inline int count(const std::vector<std::string>& journal, const std::string& entry) {
+  return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
+}
 
 // A behaviour that writes every hook it receives into a shared journal.
 class Recorder : public hr::Behaviour {

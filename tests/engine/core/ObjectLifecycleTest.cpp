@@ -11,9 +11,6 @@ using namespace hr;
 
 namespace {
 
-int count(const std::vector<std::string>& j, const std::string& s) {
-  return static_cast<int>(std::count(j.begin(), j.end(), s));
-}
 int indexOf(const std::vector<std::string>& j, const std::string& s) {
   auto it = std::find(j.begin(), j.end(), s);
   return it == j.end() ? -1 : static_cast<int>(it - j.begin());
@@ -289,7 +286,10 @@ TEST(Instantiate, PoseOfTheCopy) {
 TEST(Templates, KeptAcrossSceneLoadsReplacedByNameAndEmptyOnceDestroyed) {
   Engine engine;
   engine.scenes().add("A", [](Engine& e) {
+    // Made of a child of a scene object, as a builder that lays out its templates might.
+    GameObject* holder = GameObject::Create("Templates");
     GameObject* t = GameObject::Create("Tpl");
+    t->transform()->SetParent(holder->transform(), false);
     t->AddComponent<Recorder>()->label = "tpl";
     e.makeTemplate(t, "tpl");
   });
@@ -299,6 +299,7 @@ TEST(Templates, KeptAcrossSceneLoadsReplacedByNameAndEmptyOnceDestroyed) {
   GameObject* t = Resources::LoadTemplate("tpl");
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->isTemplate());
+  EXPECT_EQ(t->transform()->parent(), nullptr);
   GameObject* copy = Instantiate(t);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->GetComponent<Recorder>()->label, "tpl");
@@ -309,7 +310,7 @@ TEST(Templates, KeptAcrossSceneLoadsReplacedByNameAndEmptyOnceDestroyed) {
   EXPECT_FALSE(hc);
   EXPECT_FALSE(first);
   ASSERT_NE(Resources::LoadTemplate("tpl"), nullptr);
-  EXPECT_EQ(engine.objects().size(), objects - 1);  // the new template, without the copy
+  EXPECT_EQ(engine.objects().size(), objects);  // A's holder and new template, for the copy and the old one
   DestroyImmediate(Resources::LoadTemplate("tpl"));
   EXPECT_EQ(Resources::LoadTemplate("tpl"), nullptr);
 }

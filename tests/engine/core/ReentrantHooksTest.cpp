@@ -11,9 +11,6 @@ using namespace hr;
 
 namespace {
 
-int count(const std::vector<std::string>& j, const std::string& s) {
-  return static_cast<int>(std::count(j.begin(), j.end(), s));
-}
 
 Recorder* record(GameObject* go, std::vector<std::string>& j, const std::string& label) {
   auto* r = go->AddComponent<Recorder>();
