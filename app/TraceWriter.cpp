@@ -27,6 +27,8 @@ nlohmann::ordered_json TraceLine(double t, const std::optional<RacerTrace>& race
     j["isDie"] = r.isDie;
     j["isFinish"] = r.isFinish;
     j["getScoreBoard"] = r.getScoreBoard;
+    j["opponents"] = r.opponents;
+    j["knockouts"] = r.knockouts;
   }
   j["scene"] = scene;
   return j;

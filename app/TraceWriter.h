@@ -11,7 +11,7 @@
 
 namespace hr::app {
 
-// One trace line: `t`, the racer's keys when a race is loaded, then `scene`.
+// One trace line: `t`, the race's keys when a race is loaded, then `scene`.
 nlohmann::ordered_json TraceLine(double t, const std::optional<RacerTrace>& racer, const std::string& scene);
 
 // Writes one JSON line per physics step. Add it after the physics world so each line sees

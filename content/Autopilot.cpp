@@ -6,6 +6,8 @@
 #include "content/TrafficCar.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/opponents/Enemy.h"
+#include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
 #include "game/track/Car.h"
 #include "game/track/WaypointScript.h"
@@ -59,7 +61,38 @@ float Autopilot::Steer(const PlayerSystem& racer) {
   const int n = waypointCount(racer);
   Transform* w = waypoint(racer.curWayIndex + 2, n);
   if (!w) return 0.f;
-  return hr::Mathf::Clamp(-offsetAt(*w, racer.transform()->position()) / 3.f, -1.f, 1.f);
+  // Into an opponent ahead when there is one to catch, else back to the middle of the road.
+  float lane = AimLane(racer).value_or(0.f);
+  return hr::Mathf::Clamp((lane - offsetAt(*w, racer.transform()->position())) / 3.f, -1.f, 1.f);
+}
+
+std::optional<float> Autopilot::AimLane(const PlayerSystem& racer) {
+  constexpr int kLookAhead = 12;     // waypoints: about 50 units
+  constexpr float kReachable = 5.f;  // lane change per 10 units of road ahead
+  if (racer.getJump || racer.inJump || racer.inFlip || !racer.startMove) return std::nullopt;
+  EnemySpawner* spawner = EnemySpawner::S();
+  const int n = waypointCount(racer);
+  Transform* here = waypoint(racer.curWayIndex, n);
+  if (!spawner || !spawner->enemyRoot || !here) return std::nullopt;
+  const Vector3 pos = racer.transform()->position();
+  const float lane = offsetAt(*here, pos);
+  std::optional<float> best;
+  float bestAhead = hr::Mathf::Infinity;
+  for (Transform* child : spawner->enemyRoot->children()) {
+    const Enemy* e = child->GetComponent<Enemy>();
+    if (!e || e->isDie || !e->startMove || e->getJump || e->inJump) continue;
+    int gap = e->curWayIndex - racer.curWayIndex;
+    if (gap < 0 || gap > kLookAhead) continue;
+    float ahead = Vector3::Dot(child->position() - pos, here->right());
+    if (ahead < 3.f || ahead >= bestAhead) continue;
+    Transform* w = waypoint(e->curWayIndex, n);
+    if (!w) continue;
+    float theirs = offsetAt(*w, child->position());
+    if (std::fabs(theirs - lane) > kReachable * ahead / 10.f + 1.f) continue;
+    best = theirs;
+    bestAhead = ahead;
+  }
+  return best;
 }
 
 std::vector<Autopilot::Hazard> Autopilot::FindHazards(hr::Engine& engine) {

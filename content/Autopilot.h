@@ -20,8 +20,14 @@ class Autopilot : public hr::InputSource {
   explicit Autopilot(hr::Engine& engine, float roadWidth = 14.f);
   void poll(double gameTime, std::vector<hr::PointerEvent>& out) override;
 
-  // The steering wanted now, −1 (left) to 1 (right): toward the road's centre a little ahead.
+  // The steering wanted now, −1 (left) to 1 (right), hazards aside: toward the lane
+  // `AimLane` picks a little ahead, or the road's centre.
   static float Steer(const PlayerSystem& racer);
+  // The lane (units right of the road's centre line) of the nearest racing opponent up to
+  // about 50 units ahead whose lane the racer can still reach, to knock it out from behind;
+  // none when there is no such opponent or the racer is in the air. Steering around hazards
+  // comes first.
+  static std::optional<float> AimLane(const PlayerSystem& racer);
 
   // Something to steer around on the road ahead: where it stands across the road and how
   // much room it takes either side of that line (its half-width with the racer's).

@@ -59,6 +59,10 @@ std::optional<hr::RacerTrace> trace(RaceObjects& race, hr::Engine& e) {
   t.isDie = p->IsDie();
   t.isFinish = p->IsFinish();
   t.getScoreBoard = p->GetScoreBoard();
+  if (EnemySpawner* s = race.spawner.get()) {
+    t.opponents = s->LivingCount();
+    t.knockouts = s->allBeHitNum;
+  }
   return t;
 }
 

@@ -121,7 +121,11 @@ hr::Vector3 point(const json& j, const std::string& where) {
 }
 
 const std::set<std::string> kPropTypes = {"speedPad", "jumpTrack",   "jumpPad",    "flipPad", "snowMount",
-                                          "coins",    "weatherZone", "effectZone", "car",     "stone"};
+                                          "coins",    "weatherZone", "effectZone", "car",     "stone",
+                                          "stopSpawn"};
+
+// The start grid: rows of three lanes around the racer.
+constexpr int kMaxGrid = 60;
 
 void controlPoints(const json& root, LevelData& lv) {
   if (!root.contains("controlPoints") || !root["controlPoints"].is_array())
@@ -259,6 +263,7 @@ LevelData parse(const json& root) {
   }
   controlPoints(root, lv);
   road(root, lv);
+  lv.opponents = LevelFields(root, "").integer("opponents", lv.opponents, 0, kMaxGrid);
   props(root, lv);
   scoreBoards(root, lv);
   fitsTheTrack(lv);

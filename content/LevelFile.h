@@ -8,7 +8,7 @@
 // One prop placed along the track by distance from the start (units of road length).
 struct LevelProp {
   std::string type;    // "speedPad", "jumpTrack", "jumpPad", "flipPad", "snowMount", "coins",
-                       // "weatherZone", "effectZone", "car", "stone"
+                       // "weatherZone", "effectZone", "car", "stone", "stopSpawn"
   float at = 0.f;      // start distance
   float length = 0.f;  // extent along the track (gaps, mounts, coin lines, zones)
   float offset = 0.f;  // sideways offset from the centre line, + to the right of the race
@@ -30,6 +30,7 @@ struct LevelData {
   float railHeight = 1.2f;
   float maxBank = 10.f;          // degrees of banking in the tightest curves
   float startDistance = 12.f;    // where the racer waits
+  int opponents = 8;             // placed on the start grid
   std::vector<LevelProp> props;
   // The multipliers of the run-out's numbered boards, in order along it.
   std::vector<int> scoreBoards = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

@@ -1,6 +1,11 @@
 #include "content/MainScene.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 #include "content/CameraRig.h"
+#include "content/OpponentRig.h"
 #include "content/PropBuilder.h"
 #include "content/RaceCanvas.h"
 #include "content/RacerRig.h"
@@ -11,6 +16,7 @@
 #include "content/TrackPath.h"
 #include "content/WorldBounds.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
@@ -57,13 +63,58 @@ GameObject* waypoints(const TrackPath& path, float last) {
   return root;
 }
 
-void spawnerAndSound(PlayerSystem* player, hr::Transform* wayPoints) {
+// Rows of three lanes behind and ahead of the racer, and one place beside it on its left: the
+// ready camera waits in front of the racer on its right, so nothing stands between the two,
+// while the row behind shows past the racer. The first row is ahead, so even a small field has
+// the racer start behind some of it; then rows alternate behind and ahead, nearest first, and
+// a row behind that would leave the road joins the rows ahead instead.
+constexpr float kGridRow = 7.f;
+constexpr float kGridLane = 4.5f;
+
+void startGrid(EnemySpawner& spawner, const TrackPath& path, const LevelData& level) {
+  struct Place {
+    float along, lane;
+  };
+  std::vector<Place> places;
+  auto row = [&](float along, std::initializer_list<int> lanes) {
+    if (level.startDistance + along < 2.f) return false;
+    for (int l : lanes) places.push_back({along, static_cast<float>(l) * kGridLane});
+    return true;
+  };
+  row(kGridRow + 1.f, {-1, 0, 1});
+  row(-kGridRow, {-1, 0, 1});
+  row(0.f, {-1});
+  for (int k = 2, ahead = 2; static_cast<int>(places.size()) < level.opponents; ++k) {
+    row(static_cast<float>(ahead++) * kGridRow + 1.f, {-1, 0, 1});
+    if (!row(-static_cast<float>(k) * kGridRow, {-1, 0, 1})) row(static_cast<float>(ahead++) * kGridRow + 1.f, {-1, 0, 1});
+  }
+  for (int i = 0; i < level.opponents; ++i) {
+    const Place& p = places[static_cast<size_t>(i)];
+    hr::GameObject* prefab = spawner.enemyPrefabs[static_cast<size_t>(i) % spawner.enemyPrefabs.size()];
+    hr::GameObject* go = hr::Instantiate(prefab, spawner.enemyRoot);
+    TrackFrame f = path.frameAt(level.startDistance + p.along);
+    go->transform()->SetPositionAndRotation(f.at(p.lane, OpponentRig::kRadius + 0.1f), f.rotation());
+  }
+}
+
+void field(PlayerSystem* player, hr::Transform* wayPoints, const TrackPath& path, const LevelData& level) {
   GameObject* sp = Child("EnemySpawner", nullptr);
   auto* spawner = sp->AddComponent<EnemySpawner>();
   spawner->player = player;
   spawner->wayPoint = wayPoints;
   spawner->enemyRoot = Child("Enemies", nullptr)->transform();
+  spawner->allMats = OpponentRig::Materials();
+  spawner->allSprites = OpponentRig::Markers();
+  // Templates live under the spawner, so they go with the scene.
+  hr::Transform* templates = Child("EnemyTemplates", sp->transform())->transform();
+  for (auto style : {OpponentRig::Style::Bobble, OpponentRig::Style::Helmet})
+    spawner->enemyPrefabs.emplace_back(OpponentRig::BuildTemplate(style, templates));
+  // Spawns spread across the road between the rails, clear of them by a little.
+  spawner->spawnHalfWidth = level.roadWidth * 0.5f - OpponentRig::kRadius - 0.6f;
+  startGrid(*spawner, path, level);
+}
 
+void sound() {
   GameObject* snd = Child("SoundManager", nullptr);
   auto* sm = snd->AddComponent<SoundManager>();
   auto source = [snd](bool loops) {
@@ -102,5 +153,6 @@ void BuildMainScene(hr::Engine& engine, const LevelData& level) {
   runOut.build(props->transform());
   CameraRig::Build(racer);
   RaceCanvas::Build(racer.player);
-  spawnerAndSound(racer.player, wp->transform());
+  field(racer.player, wp->transform(), path, level);
+  sound();
 }

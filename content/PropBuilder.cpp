@@ -45,6 +45,7 @@ void PropBuilder::build(hr::Transform* parent) {
     else if (p.type == "effectZone") zone(p, parent, false);
     else if (p.type == "stone") stone(p, parent);
     else if (p.type == "car") TrafficCar::Build(path_, p, parent, cars++);
+    else if (p.type == "stopSpawn") stopSpawn(p, parent);
   }
   trees(parent);
 }
@@ -207,6 +208,14 @@ void PropBuilder::stone(const LevelProp& p, hr::Transform* parent) {
   auto* solid = go->AddComponent<hr::SphereCollider>();
   solid->set_radius(1.25f);
   solid->set_center({0, 1.1f, 0});
+}
+
+// Unseen: past it no new opponents appear, and the last stretch is raced against the field
+// that exists.
+void PropBuilder::stopSpawn(const LevelProp& p, hr::Transform* parent) {
+  TrackFrame f = path_.frameAt(p.at);
+  GameObject* go = Child("StopSpawnEnemy", parent, f.at(0.f), f.rotation());
+  SceneKit::TriggerBox(go, {level_.roadWidth + 2.f, 12.f, 2.f}, "StopSpawnEnemy", {0, 6.f, 0});
 }
 
 void PropBuilder::trees(hr::Transform* parent) {

@@ -3,7 +3,8 @@
 #include "engine/core/GameObject.h"
 
 // Places the level's props along the road by distance: pads, jump tracks, snow mounts, coin
-// lines, weather and effect zones, traffic cars and stones, and the trees of the mountainside.
+// lines, weather and effect zones, traffic cars, stones, the stop-spawning zone, and the trees
+// of the mountainside.
 class PropBuilder {
  public:
   PropBuilder(const TrackPath& path, const LevelData& level) : path_(path), level_(level) {}
@@ -21,6 +22,7 @@ class PropBuilder {
   void coins(const LevelProp& p, hr::Transform* parent);
   void zone(const LevelProp& p, hr::Transform* parent, bool weather);
   void stone(const LevelProp& p, hr::Transform* parent);
+  void stopSpawn(const LevelProp& p, hr::Transform* parent);
   void trees(hr::Transform* parent);
 
   const TrackPath& path_;

@@ -88,8 +88,14 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
       Picture("RankIcon", game, {0, 1}, {0, 1}, {90, -90}, {256, 256}, medals[0], Color::white(), false);
   rankIcon->transform()->set_localScale(hr::Vector3(0.47f, 0.47f, 1.f));
   hr::Text* rankText = Label("RankText", game, {0, 1}, {0, 1}, {90, -90}, {120, 120}, "1st", 44, Color::white());
-  hr::RectTransform* kill = UiChild("KillShow", game, {0.5f, 0.7f}, {0.5f, 0.7f}, {}, {400, 90});
-  hr::Text* killText = Label("KillNum", kill, full0, full1, {}, {}, "KO x1", 60, Color::Hex(0xff6b6b));
+  // The knock-out counter: a red "KO" badge and the race's count beside it.
+  hr::RectTransform* kill = UiChild("KillShow", game, {0.5f, 0.72f}, {0.5f, 0.72f}, {}, {300, 130});
+  Picture("Badge", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, 0}, {128, 128}, UiKit::Medal(128, Color::Hex(0xe03131)),
+          Color::white(), false);
+  UiKit::Outlined(Label("KO", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, 2}, {128, 128}, "KO", 50, Color::white()), 3.f);
+  UiKit::Outlined(Label("Times", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {18, -4}, {40, 60}, "x", 44, Color::white()), 3.f);
+  hr::Text* killText = UiKit::Outlined(
+      Label("KillNum", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {82, 0}, {100, 110}, "1", 84, Color::Hex(0xffd43b)), 4.f);
   kill->gameObject()->SetActive(false);
   game->gameObject()->SetActive(false);
 

@@ -172,6 +172,16 @@ Clips make() {
     }
     return v;
   }), 0.6f);
+  // A knock-out: a rubbery pop falling away with a rattle of scattered parts.
+  for (float pitch : {1.f, 0.84f, 1.19f}) {
+    Noise n{static_cast<uint32_t>(31 + pitch * 100.f)};
+    LowPass lp;
+    c.knockOuts.push_back(clip("KnockOut", render(0.5f, [&](float t) {
+      float pop = std::sin(glide(t, 900.f * pitch, 180.f * pitch, 0.18f)) * env(t, 0.002f, 0.07f);
+      float rattle = lp(n.next(), 2200.f) * env(t, 0.01f, 0.12f) * (0.6f + 0.4f * std::sin(kTau * 23.f * t));
+      return pop + 0.6f * rattle;
+    }), 0.7f));
+  }
   return c;
 }
 

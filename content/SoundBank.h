@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -13,6 +14,7 @@ inline constexpr int kRate = 22050;
 
 struct Clips {
   std::shared_ptr<hr::AudioClip> music, die, hit, jump, land, speedup, finish, rollRoad, rollSnow, rollFly;
+  std::vector<std::shared_ptr<hr::AudioClip>> knockOuts;  // an opponent blown apart, in a few pitches
 };
 
 const Clips& Get();

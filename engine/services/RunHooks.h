@@ -10,7 +10,8 @@
 
 namespace hr {
 
-// What one trace line says about the player's racer (keys in this order on every line).
+// What one trace line says about the race: the player's racer, then the field (keys in this
+// order on every line).
 struct RacerTrace {
   Vector3 pos;
   float speed = 0.f;     // moveSpeed
@@ -25,6 +26,8 @@ struct RacerTrace {
   bool isDie = false;
   bool isFinish = false;
   bool getScoreBoard = false;
+  int opponents = 0;  // living opponents in the scene
+  int knockouts = 0;  // knock-outs so far
 };
 
 // The race's part of the result object. The money total is not here: the runner reads it

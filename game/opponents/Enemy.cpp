@@ -1,30 +1,34 @@
 #include "game/opponents/Enemy.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/tween/Tween.h"
 #include "framework/EventSystem.h"
 #include "game/opponents/EnemySpawner.h"
+#include "game/track/GroundAlign.h"
 #include "game/player/PlayerSystem.h"
-#include "game/track/Jump.h"
 #include "game/track/WaypointScript.h"
-#include "game/ui/UIManager.h"
 
+using hr::Quaternion;
 using hr::Transform;
 using hr::Vector3;
 using Korvane::Game::EventID;
 using Korvane::Game::EventParams;
 using Korvane::Game::EventSystem;
 using Korvane::Game::OnEvent;
+namespace Mathf = hr::Mathf;
+
+namespace {
+const Vector3 kDown{0.f, -1.f, 0.f};
+}  // namespace
 
 void Enemy::Awake() {
   EventSystem::S()->Register(EventID::OnGameStart, OnEvent(this, &Enemy::EventStartMove));
@@ -58,11 +62,16 @@ void Enemy::UpdateEnemyTypeShow() {
     if (auto* sprite = typeFlag->GetComponent<hr::SpriteRenderer>()) sprite->sprite = spawner->allSprites[i];
 }
 
+int Enemy::waypointCount() const {
+  Transform* parent = EnemySpawner::S()->wayPoint;
+  const int n = parent ? parent->childCount() : 0;
+  return std::min(n, static_cast<int>(WaypointScript::S()->points.size()));
+}
+
 void Enemy::EventStartMove(int, const EventParams&) {
-  Transform* waypoints = EnemySpawner::S()->wayPoint;
-  const int n = waypoints ? waypoints->childCount() : 0;
+  const int n = waypointCount();
   auto& points = WaypointScript::S()->points;
-  for (int i = 0; i < n && i < static_cast<int>(points.size()); ++i) {
+  for (int i = 0; i < n; ++i) {
     Transform* w = points[static_cast<size_t>(i)];
     if (!w) continue;
     Vector3 d = (w->position() - transform()->position()).normalized();
@@ -95,17 +104,26 @@ bool Enemy::IsWorldFrontPlayer() const {
   return p && (p->transform()->position() - transform()->position()).z < 0.f;
 }
 
-// Per frame: the front-of-player report, the removal countdown and the colour marker.
-// The speed re-draw and the waypoint movement come with the opponents' own movement.
+bool Enemy::IsFrontPlayer() const {
+  PlayerSystem* p = PlayerSystem::S();
+  if (!p) return false;
+  Vector3 toPlayer = (p->transform()->position() - transform()->position()).normalized();
+  return Vector3::Dot(toPlayer, transform()->forward()) < 0.f;
+}
+
+// --- per frame ---
+
 void Enemy::Update() {
+  const float dt = hr::Time::deltaTime();
   if (!isDie && !isFinish) {
     if (IsWorldFrontPlayer())
       EnemySpawner::S()->AddEnemyFrontPlayer(id);
     else
       EnemySpawner::S()->RemoveEnemyFrontPlayer(id);
   }
+  if (startMove && !getJump) redrawSpeed(dt);
   if (isDie) {
-    dieTimer -= hr::Time::deltaTime();
+    dieTimer -= dt;
     if (dieTimer < 0.f) {
       dieTimer = 6.f;
       hr::Destroy(gameObject());
@@ -117,122 +135,104 @@ void Enemy::Update() {
   }
 }
 
-void Enemy::TriggerEnter(hr::Collider& other) {
-  const std::string& tag = other.tag();
-  if (tag == "GetJump") {
-    jumpTrackTrans.clear();
-    for (Transform* child : other.transform()->children()) jumpTrackTrans.emplace_back(child);
-    getJump = true;
-    inJump = true;
-    moveSpeed = maxMoveSpeed;
-    if (anim) anim->SetBool("Accelerate", true);
-  }
-  if (tag == "Jump") {
-    if (Jump* p = other.GetComponent<Jump>()) {
-      if (isFinish) {
-        transform()->Rotate(Vector3(0.f, static_cast<float>(hr::Random::Range(-10, 10)), 0.f));
-        jumpGravity = tempJumpGravity = static_cast<float>(p->jumpGravity + hr::Random::Range(-10, 10));
-        jumpFallSpeed = p->jumpFallSpeed + hr::Random::Range(-10, 10);
-      } else {
-        jumpGravity = tempJumpGravity = static_cast<float>(p->jumpGravity);
-        jumpFallSpeed = p->jumpFallSpeed;
-      }
-      inJump = true;
-    }
-  }
-  if (tag == "Road" || tag == "Mount") {
-    if (getJump) {
-      if (anim) anim->SetBool("Accelerate", false);
-      jumpTrackTrans.clear();
-      moveSpeed = 20.f;
-      Transform* waypoints = EnemySpawner::S()->wayPoint;
-      const int n = waypoints ? waypoints->childCount() : 0;
-      auto& points = WaypointScript::S()->points;
-      for (int i = std::max(curWayIndex, 0); i < n && i < static_cast<int>(points.size()); ++i) {
-        Transform* w = points[static_cast<size_t>(i)];
-        if (!w) continue;
-        Vector3 d = (w->position() - transform()->position()).normalized();
-        if (Vector3::Dot(d, transform()->forward()) > 0.f) {
-          getJump = false;
-          curWayIndex = i;
-          break;
-        }
-      }
-    }
-    if (inJump) {
-      inJump = false;
-      tempJumpGravity = jumpGravity;
-      if (isDie) {
-        // A wreck that lands is removed a second later.
-        hr::Ref<Enemy> self(this);
-        hr::Tween::Float(moveSpeed, 0.f, 1.f,
-                         [self](float v) {
-                           if (self) self->moveSpeed = v;
-                         })
-            .SetTarget(this)
-            .OnComplete([self] {
-              if (!self) return;
-              self->isDie = false;
-              hr::Destroy(self->gameObject());
-            });
-      }
-    }
-  }
-  if (tag == "Player") {
-    if (other.gameObject()->name() == "Rear") {
-      moveSpeed = 10.f;
-    } else if (PlayerSystem* p = PlayerSystem::S()) {
-      Vector3 toPlayer = p->transform()->position() - transform()->position();
-      bool playerBehind = Vector3::Dot(toPlayer.normalized(), transform()->forward()) < 0.f;
-      if (playerBehind && Vector3::Distance(other.transform()->position(), transform()->position()) > 1.f)
-        BeHit(false);
-    }
-  }
-  if (tag == "Enemy") {
-    Enemy* o = other.GetComponentInParent<Enemy>();
-    if (o && o->isDie && !isDie) BeHit(false);
-  }
-  if (tag == "ScoreBoard" && !isDie && !getScoreBoard) {
-    inJump = false;
-    tempJumpGravity = jumpGravity;
-    if (anim) anim->SetBool("Standup", true);
-    getScoreBoard = true;
-  }
-  if (tag == "Finish" && !isDie) isFinish = true;
-  if (tag == "CarSide" || tag == "Stone") BeHit(true);
+// Ahead of the player it races slower (20 to 39), behind it faster (20 to 59); once
+// spawning has stopped every draw is the slow one.
+void Enemy::redrawSpeed(float dt) {
+  changeDirTimer -= dt;
+  if (changeDirTimer >= 0.f) return;
+  float t = hr::Random::Range(1.f, 3.f);
+  changeDirInterval = t;
+  changeDirTimer = t;
+  if (IsFrontPlayer())
+    maxRandSpeed = 40;
+  else if (!isStopSpawn)
+    maxRandSpeed = 60;
+  maxMoveSpeed = static_cast<float>(hr::Random::Range(20, maxRandSpeed));
 }
 
-void Enemy::BeHit(bool dieSelf) {
-  if (anim) anim->set_enabled(false);
-  if (cc) cc->set_enabled(false);
-  if (body) {
-    for (hr::Rigidbody* rb : body->gameObject()->GetComponentsInChildren<hr::Rigidbody>()) {
-      rb->set_isKinematic(false);
-      if (hr::Collider* c = rb->GetComponent<hr::Collider>()) c->set_isTrigger(false);
-    }
-    if (!dieSelf) {
-      Vector3 centre = exploPoint ? exploPoint->position() : transform()->position();
-      for (hr::Rigidbody* rb : body->gameObject()->GetComponentsInChildren<hr::Rigidbody>()) {
-        float force = static_cast<float>(hr::Random::Range(6000, 9000));
-        float radius = static_cast<float>(hr::Random::Range(10, 40));
-        float up = hr::Random::Range(0.1f, 0.15f);
-        rb->AddExplosionForce(force, centre, radius, up);
+// --- the physics step ---
+
+void Enemy::FixedUpdate() {
+  if (!startMove) return;
+  const float dt = hr::Time::fixedDeltaTime();
+  if (getJump)
+    flyJumpTrack(dt);
+  else
+    followWaypoints(dt);
+
+  if (cc) cc->Move(desDir * dt);
+  if (getScoreBoard) {
+    // The run-out: braking and its ceiling are drawn anew every step.
+    float r1 = static_cast<float>(hr::Random::Range(10, 60));
+    float r2 = static_cast<float>(hr::Random::Range(30, 60));
+    moveSpeed = Mathf::Clamp(moveSpeed - dt * r1, 0.f, r2);
+  } else {
+    float s = moveSpeed < maxMoveSpeed ? 1.f : -1.f;
+    moveSpeed = Mathf::Clamp(moveSpeed + s * 20.f * dt, 0.f, maxMoveSpeed);
+  }
+}
+
+// Along the guide points of a jump track, without gravity or drift. With nothing to follow
+// (searching for the track after a landing) the last velocity stays.
+void Enemy::flyJumpTrack(float dt) {
+  while (!jumpTrackTrans.empty() && !jumpTrackTrans.front()) jumpTrackTrans.pop_front();
+  if (!inJump || jumpTrackTrans.empty()) return;
+  Transform* self = transform();
+  Transform* g = jumpTrackTrans.front();
+  Vector3 F = self->forward();
+  // Once behind, the point is dropped, but it still steers this step.
+  if (Vector3::Dot(F, (g->position() - self->position()).normalized()) < 0.f) jumpTrackTrans.pop_front();
+  desDir = g->forward() * moveSpeed;
+  self->set_rotation(Quaternion::LookRotation(Vector3::Lerp(F, g->forward(), dt), Vector3::up()));
+}
+
+void Enemy::followWaypoints(float dt) {
+  Transform* self = transform();
+  const int n = waypointCount();
+  if (curWayIndex >= 0 && curWayIndex < n) {
+    if (Transform* w = WaypointScript::S()->points[static_cast<size_t>(curWayIndex)]) {
+      Vector3 F = self->forward();
+      float ahead = Vector3::Dot(F, w->position() - self->position());
+      float a = Vector3::Angle(F, w->right());
+      if (ahead >= 10.f) {
+        // Too far to steer by yet.
+      } else if (ahead <= 1.f) {
+        ++curWayIndex;
+      } else if (a > 0.f && !inJump) {
+        steer(*w, dt);
       }
     }
   }
-  EnemySpawner* spawner = EnemySpawner::S();
-  spawner->RemoveEnemyFrontPlayer(id);
-  spawner->allBeHitNum += 1;
-  UIManager::S()->UpdateKillNumShow(spawner->allBeHitNum);
-  isDie = true;
-  startMove = false;
-  inJump = true;
+
+  lrSpeed = moveSpeed * 0.125f;
+  if (inJump) {
+    desDir = self->forward() * moveSpeed + kDown * tempJumpGravity;
+    tempJumpGravity += dt * static_cast<float>(jumpFallSpeed);
+    if (body) {
+      Vector3 e = body->localEulerAngles();
+      body->set_localRotation(Quaternion::Lerp(body->localRotation(), Quaternion::Euler(20.f, e.y, e.z), dt));
+    }
+  } else {
+    desDir = self->forward() * moveSpeed + kDown * gravity;
+  }
+  desDir += self->right() * (lrSpeed * moveDir.x);
 }
 
-void Enemy::PlayDieSound() {
-  if (!UIManager::S()->soundOn || !au || dieClips.empty()) return;
-  int i = hr::Random::Range(0, static_cast<int>(dieClips.size()));
-  au->PlayOneShot(dieClips[static_cast<size_t>(i)]);
+// Levels the heading onto the road at `w`, then turns it to the road's direction there; the
+// turn value follows the heading error.
+void Enemy::steer(const Transform& w, float dt) {
+  Transform* self = transform();
+  const Vector3 normal = w.forward();
+  Vector3 F = self->forward();
+  Vector3 flat = Vector3::Cross(normal, Vector3::Cross(F, normal));
+  self->set_rotation(Quaternion::Lerp(self->rotation(), Quaternion::LookRotation(flat, normal), 5.f * dt));
+  Quaternion target = Quaternion::LookRotation(w.right(), normal);
+  float c = Mathf::Clamp(Quaternion::Angle(self->rotation(), target) / 6.f, 0.f, 1.f);
+  float side = Vector3::Cross(self->forward(), w.right()).y > 0.f ? 1.f : -1.f;
+  curTrunValue = Mathf::Lerp(curTrunValue, c * side, 2.f * dt);
+  if (anim) anim->SetFloat("Turn", curTrunValue);
+  self->set_rotation(Quaternion::Lerp(self->rotation(), target, 15.f * dt));
+  if (rayPoint && body) AlignToRoad(*rayPoint, *body);
 }
 
 bool Enemy::OnMessage(const std::string& method, const std::any& value) {

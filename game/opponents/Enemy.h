@@ -17,9 +17,11 @@ class CharacterController;
 class Collider;
 }  // namespace hr
 
-// A computer-controlled racer. This holds its data, its event-bus handlers, its
-// front-of-player report, its knock-out and its knock-out sound; the waypoint movement and
-// the rest of its contacts are still to come and leave it standing where the scene put it.
+// A computer-controlled racer. Every physics step it computes one velocity, `desDir`, from
+// the waypoints (or the guide points of a jump track) and moves its character controller by
+// it; every frame it tells the spawner whether it is in front of the player and re-draws its
+// target speed now and then. It never steers sideways of its own: its line across the road
+// is the one it starts on. Contacts reach it through the `EnemyCollider` on its trigger.
 class Enemy : public hr::Behaviour {
   HR_COMPONENT(Enemy)
 
@@ -76,10 +78,22 @@ class Enemy : public hr::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
   bool OnMessage(const std::string& method, const std::any& value) override;
   void visit(hr::FieldVisitor& v) override;
 
  private:
+  // The player lies behind it as it faces: picks the speed ceiling and decides knock-outs.
+  bool IsFrontPlayer() const;
+  // Its world z is past the player's: counts toward the player's rank.
   bool IsWorldFrontPlayer() const;
+  int waypointCount() const;
+  void redrawSpeed(float dt);
+  void flyJumpTrack(float dt);
+  void followWaypoints(float dt);
+  void steer(const hr::Transform& w, float dt);
+  void land();
+  void touchPlayer(hr::Collider& other);
+  void startLandingSlowDown();
 };

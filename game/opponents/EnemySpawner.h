@@ -23,6 +23,9 @@ class EnemySpawner : public Korvane::Game::TMonoSingleton<EnemySpawner> {
   hr::Ref<hr::Transform> wayPoint;
   float spawnInterval_Enemy = 2.f;
   float spawnTimer_Enemy = 2.f;
+  // Sideways reach of a spawn: the drawn offset of -10 to 10 units is scaled to this many
+  // units either side of the road's centre line (10: as drawn).
+  float spawnHalfWidth = 10.f;
   int playerCurIndex = 0;
   bool canSpawn = false;
   int idSort = 1;
@@ -31,6 +34,8 @@ class EnemySpawner : public Korvane::Game::TMonoSingleton<EnemySpawner> {
 
   void AddEnemyFrontPlayer(int id);
   void RemoveEnemyFrontPlayer(int id);
+  // Opponents under `enemyRoot` that are not knocked out.
+  int LivingCount() const;
 
   void Awake() override;
   void Start() override;

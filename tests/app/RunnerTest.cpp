@@ -180,22 +180,26 @@ TEST_F(RunnerTest, TraceStopsAtItsSizeLimitWithWholeLinesAndSaysSo) {
   EXPECT_LE(fs::file_size(file), 100u);
 }
 
-TEST(TraceLine, RacerKeysComeBetweenTimeAndSceneInContractOrder) {
+TEST(TraceLine, RaceKeysComeBetweenTimeAndSceneInContractOrder) {
   RacerTrace r;
   r.pos = {1.5f, -2.f, 12.3f};
   r.speed = 40.1f;
   r.rank = 3;
   r.inJump = true;
+  r.opponents = 9;
+  r.knockouts = 2;
   auto j = TraceLine(0.04, r, "MainScene");
   std::vector<std::string> keys;
   for (auto& [k, v] : j.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"t", "pos", "speed", "maxSpeed", "wayIndex", "rank", "startMove", "inJump",
                                             "getJump", "inFlip", "inAccelerate", "isDie", "isFinish", "getScoreBoard",
-                                            "scene"}));
+                                            "opponents", "knockouts", "scene"}));
   // Floats print as written, not with float noise.
   EXPECT_EQ(j.dump().rfind(R"({"t":0.04,"pos":[1.5,-2.0,12.3],"speed":40.1,)", 0), 0u) << j.dump();
   EXPECT_EQ(j["inJump"], true);
   EXPECT_EQ(j["rank"], 3);
+  EXPECT_EQ(j["opponents"], 9);
+  EXPECT_EQ(j["knockouts"], 2);
 }
 
 TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {

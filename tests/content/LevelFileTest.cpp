@@ -134,6 +134,10 @@ TEST(LevelFile, NumbersBeyondWhatTheGameCanUseAreRefused) {
       {level(R"(, "scoreBoards": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20],
                  "road": {"startDistance": 190})"),
        "the run-out of 20 boards needs 191 of them and the race at least 50 after the start"},
+      {level(R"(, "opponents": -1)"), "opponents must be from 0 to 60 (got -1)"},
+      {level(R"(, "opponents": 61)"), "opponents must be from 0 to 60 (got 61)"},
+      {level(R"(, "opponents": 2.5)"), "opponents must be a whole number"},
+      {withProp(R"({"type": "stopSpawn"})"), "props[0].at is missing"},
   };
   for (const Case& c : cases) {
     LevelLoad l = ParseLevel(c.text, "lv.json");
@@ -208,6 +212,18 @@ TEST(LevelFile, ValuesAtTheirLimitsLoad) {
   ASSERT_TRUE(l.level) << l.error;
   EXPECT_EQ(l.level->props[1].jumpGravity, -100);
   EXPECT_EQ(l.level->props[2].spacing, 0.5f);
+}
+
+TEST(LevelFile, TheFieldIsReadFromTheLevel) {
+  LevelLoad plain = ParseLevel(level(""), "lv.json");
+  ASSERT_TRUE(plain.level) << plain.error;
+  EXPECT_EQ(plain.level->opponents, 8);
+  LevelLoad l = ParseLevel(level(R"(, "opponents": 0, "props": [{"type": "stopSpawn", "at": 300}])"), "lv.json");
+  ASSERT_TRUE(l.level) << l.error;
+  EXPECT_EQ(l.level->opponents, 0);
+  ASSERT_EQ(l.level->props.size(), 1u);
+  EXPECT_EQ(l.level->props[0].type, "stopSpawn");
+  EXPECT_EQ(l.level->props[0].at, 300.f);
 }
 
 }  // namespace

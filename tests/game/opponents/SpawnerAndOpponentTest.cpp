@@ -2,55 +2,33 @@
 
 #include <string>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "FieldFixture.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-#include "game/opponents/Enemy.h"
-#include "game/opponents/EnemySpawner.h"
-#include "game/player/PlayerSystem.h"
-#include "game/track/WaypointScript.h"
-#include "game/ui/UIManager.h"
 
 using hr::Vector3;
 
 namespace {
 
-// A spawner over a straight track of 200 waypoints toward +Z, the player at its start, two
-// opponents placed under the root and one template to spawn from.
-struct SpawnerFixture : ::testing::Test {
-  hr::Engine engine;
-  EnemySpawner* spawner = nullptr;
-  PlayerSystem* player = nullptr;
-  hr::Transform* root = nullptr;
-
+// The fixture's field with two opponents placed under the root and one template.
+struct SpawnerFixture : FieldFixture {
+  hr::GameObject* prefab = nullptr;
   SpawnerFixture() {
-    hr::GameObject* wp = hr::GameObject::Create("WayPoints");
-    auto* list = wp->AddComponent<WaypointScript>();
-    for (int i = 0; i < 200; ++i) {
-      hr::Transform* p = hr::GameObject::Create("P" + std::to_string(i))->transform();
-      p->SetParent(wp->transform(), false);
-      p->SetPositionAndRotation({0, 0, 4.f * i}, hr::Quaternion::LookRotation(Vector3::up(), Vector3(1, 0, 0)));
-      list->points.emplace_back(p);
-    }
-    player = hr::GameObject::Create("Racer")->AddComponent<PlayerSystem>();
-    player->wayPoint = wp->transform();
-    root = hr::GameObject::Create("Enemies")->transform();
-    for (int i = 0; i < 2; ++i) opponent("Placed", root);
-    hr::GameObject* prefab = opponent("Template", nullptr)->gameObject();
+    for (int i = 0; i < 2; ++i) opponent({-4.f + 8.f * i, 1, -30});
+    prefab = hr::GameObject::Create("Template");
+    opponent({}, 0.f, prefab->transform());
+    prefab = prefab->transform()->GetChild(0)->gameObject();
+    prefab->transform()->SetParent(nullptr, false);
     engine.makeTemplate(prefab);
-    spawner = hr::GameObject::Create("Spawner")->AddComponent<EnemySpawner>();
-    spawner->enemyRoot = root;
-    spawner->player = player;
-    spawner->wayPoint = wp->transform();
     spawner->enemyPrefabs.emplace_back(prefab);
-    engine.frame(0.0);
+    frameOnly();
   }
-  static Enemy* opponent(const char* name, hr::Transform* parent) {
-    hr::GameObject* go = hr::GameObject::Create(name);
-    go->transform()->SetParent(parent, false);
-    return go->AddComponent<Enemy>();
+  int spawned() const { return root->childCount() - 2; }
+  // One attempt, with the timer run down.
+  void attempt() {
+    spawner->canSpawn = true;
+    spawner->spawnTimer_Enemy = 0.01f;
+    steps(1);
+    spawner->canSpawn = false;
   }
 };
 
@@ -68,64 +46,119 @@ TEST_F(SpawnerFixture, TheFrontListHoldsEachIdOnce) {
   EXPECT_EQ(spawner->enemyFrontPlayer, std::vector<int>{4});
 }
 
-TEST_F(SpawnerFixture, ABatchComesTwoSecondsAfterSpawningStartsAheadOfThePlayer) {
+TEST_F(SpawnerFixture, TheFirstAttemptComesTwoSecondsAfterSpawningStarts) {
   spawner->canSpawn = true;
-  for (int i = 0; i < 99; ++i) engine.fixedStep();
-  EXPECT_EQ(root->childCount(), 2);
-  engine.fixedStep();
-  engine.fixedStep();
-  int spawned = root->childCount() - 2;
-  EXPECT_GE(spawned, 3);
-  EXPECT_LE(spawned, 5);
-  EXPECT_EQ(spawner->idSort, 3 + spawned);
-  Enemy* e = root->GetChild(2)->GetComponent<Enemy>();
-  EXPECT_TRUE(e->startMove);
-  EXPECT_GE(e->curWayIndex, 50);
-  EXPECT_LT(e->curWayIndex, 70);
-  EXPECT_FLOAT_EQ(e->moveSpeed, 10.f);
+  steps(100);
+  EXPECT_EQ(spawned(), 0);
+  steps(1);
+  EXPECT_GT(spawned(), 0);
+  EXPECT_FLOAT_EQ(spawner->spawnTimer_Enemy, 2.f);
 }
 
-TEST_F(SpawnerFixture, NearTheEndOfTheTrackNothingSpawns) {
+// Batches: 3 to 5 opponents 50 to 69 waypoints ahead, or 5 to 7 opponents 100 to 149 ahead
+// while the player flies a jump track; racing at once, each numbered.
+TEST_F(SpawnerFixture, BatchesAreLargerAndFurtherAheadWhileThePlayerFliesAJumpTrack) {
+  struct Case {
+    bool flying;
+    int minN, maxN, minAhead, maxAhead;
+  } cases[] = {{false, 3, 5, 50, 69}, {true, 5, 7, 100, 149}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flying);
+    player->getJump = c.flying;
+    for (int i = 0; i < 12; ++i) {
+      int before = root->childCount(), ids = spawner->idSort;
+      attempt();
+      int n = root->childCount() - before;
+      EXPECT_GE(n, c.minN);
+      EXPECT_LE(n, c.maxN);
+      EXPECT_EQ(spawner->idSort, ids + n);
+      for (int k = before; k < root->childCount(); ++k) {
+        Enemy* e = root->GetChild(k)->GetComponent<Enemy>();
+        EXPECT_EQ(e->id, ids + (k - before));
+        EXPECT_GE(e->curWayIndex, 1 + c.minAhead);
+        EXPECT_LE(e->curWayIndex, 1 + c.maxAhead);
+        EXPECT_TRUE(e->startMove);
+        EXPECT_EQ(e->moveSpeed, 10.f);
+        // 5 to 24 units back from the batch's waypoint, within the road, on it.
+        Vector3 p = e->transform()->position();
+        float back = point(e->curWayIndex)->position().z - p.z;
+        EXPECT_GE(back, 5.f - 1e-3f);
+        EXPECT_LE(back, 24.f + 1e-3f);
+        EXPECT_LE(std::fabs(p.x), spawner->spawnHalfWidth + 1e-3f);
+        EXPECT_NEAR(p.y, 1.f, 0.3f);
+      }
+      for (int k = root->childCount() - 1; k >= 2; --k) hr::DestroyImmediate(root->GetChild(k)->gameObject());
+    }
+  }
+}
+
+// Near the end nothing spawns: with the player at 150 of 200 even the shortest reach is too
+// far; at 140 only draws that end past the last waypoint fail.
+TEST_F(SpawnerFixture, AttemptsReachingPastTheLastWaypointSpawnNothing) {
   player->curWayIndex = 150;
-  spawner->canSpawn = true;
-  for (int i = 0; i < 500; ++i) engine.fixedStep();
-  EXPECT_EQ(root->childCount(), 2);
+  for (int i = 0; i < 20; ++i) attempt();
+  EXPECT_EQ(spawned(), 0);
+  player->curWayIndex = 140;
+  int batches = 0, empty = 0;
+  for (int i = 0; i < 40; ++i) {
+    int before = root->childCount();
+    attempt();
+    (root->childCount() > before ? batches : empty)++;
+  }
+  EXPECT_GT(batches, 0);
+  EXPECT_GT(empty, 0);
+  for (int k = 2; k < root->childCount(); ++k) EXPECT_LT(root->GetChild(k)->GetComponent<Enemy>()->curWayIndex, 200);
 }
 
-TEST_F(SpawnerFixture, AKnockOutLeavesTheFrontListAndCountsOnTheScreen) {
-  hr::GameObject* kill = hr::GameObject::Create("Kill");
-  kill->SetActive(false);
-  UIManager::S()->killTransform = kill->transform();
-  Enemy* e = root->GetChild(0)->GetComponent<Enemy>();
-  e->transform()->set_position({0, 0, 30});
-  engine.frame(0.0);  // it reports itself in front of the player
-  EXPECT_EQ(spawner->enemyFrontPlayer, std::vector<int>{1});
-  hr::GameObject* part = hr::GameObject::Create("Arm");
-  e->body = e->transform();
-  part->transform()->SetParent(e->transform(), false);
-  part->AddComponent<hr::SphereCollider>()->set_isTrigger(true);
-  part->AddComponent<hr::Rigidbody>()->set_isKinematic(true);
-  hr::GameObject* side = hr::GameObject::Create("Side");
-  side->set_tag("CarSide");
-  auto* box = side->AddComponent<hr::BoxCollider>();
-  e->TriggerEnter(*box);
-  EXPECT_TRUE(e->isDie);
-  EXPECT_FALSE(e->startMove);
-  EXPECT_TRUE(spawner->enemyFrontPlayer.empty());
-  EXPECT_EQ(spawner->allBeHitNum, 1);
-  EXPECT_TRUE(kill->activeSelf());
-  EXPECT_FALSE(part->GetComponent<hr::Rigidbody>()->isKinematic());
+// A batch at a gap in the road moves on to the road beyond it; a batch over a drift of
+// snow stands on it rather than in it.
+TEST_F(SpawnerFixture, ABatchIsSetDownOnTheRoadPastGapsAndOnDrifts) {
+  // Replace the fixture's road with one broken between z = 190 and 290, with a drift at 400.
+  hr::DestroyImmediate(hr::Engine::current().find("Road"));
+  auto slab = [](const char* tag, float z0, float z1, float top) {
+    hr::GameObject* g = hr::GameObject::Create(tag);
+    g->set_tag(tag);
+    g->set_layer(hr::LayerMask::NameToLayer("Road"));
+    g->transform()->set_position({0, top - 0.5f, (z0 + z1) * 0.5f});
+    g->AddComponent<hr::BoxCollider>()->set_size({60, 1, z1 - z0});
+  };
+  slab("Road", -40.f, 190.f, 0.f);
+  slab("Road", 290.f, 800.f, 0.f);
+  slab("Mount", 380.f, 440.f, 0.8f);
+  steps(1);
+  for (int start : {0, 30, 45}) {
+    player->curWayIndex = start;
+    for (int i = 0; i < 6; ++i) attempt();
+  }
+  ASSERT_GT(spawned(), 0);
+  int onDrift = 0;
+  for (int k = 2; k < root->childCount(); ++k) {
+    Vector3 p = root->GetChild(k)->position();
+    SCOPED_TRACE(p.z);
+    EXPECT_FALSE(p.z > 183.f && p.z < 290.f) << "over the gap or on its lip";
+    bool drift = p.z > 380.f && p.z < 440.f;
+    onDrift += drift;
+    EXPECT_NEAR(p.y, drift ? 1.8f : 1.f, 0.3f);
+  }
+  EXPECT_GT(onDrift, 0);
 }
 
-TEST_F(SpawnerFixture, TheDieSoundPlaysOneClipWhileSoundIsOn) {
-  Enemy* e = root->GetChild(0)->GetComponent<Enemy>();
-  e->au = e->gameObject()->AddComponent<hr::AudioSource>();
-  e->dieClips = {hr::AudioClip::Create("ko", 4410, 1, 44100)};
-  e->gameObject()->SendMessageUpwards("PlayDieSound");
-  EXPECT_EQ(e->au->oneShotCount(), 1);
-  UIManager::S()->soundOn = false;
-  e->PlayDieSound();
-  EXPECT_EQ(e->au->oneShotCount(), 1);
+// The rank counts the opponents in front by world z: a batch ahead raises it by its size
+// once its members have reported, and a knock-out takes one off.
+TEST_F(SpawnerFixture, TheRankIsTheOpponentsAheadPlusOne) {
+  auto rank = [&] { return static_cast<int>(spawner->enemyFrontPlayer.size()) + 1; };
+  frameOnly();
+  EXPECT_EQ(rank(), 1);  // both placed ones wait behind the player
+  attempt();
+  int n = spawned();
+  EXPECT_EQ(rank(), 1);  // not reported yet
+  frameOnly();
+  EXPECT_EQ(rank(), 1 + n);
+  Enemy* first = root->GetChild(2)->GetComponent<Enemy>();
+  first->BeHit(true);
+  EXPECT_EQ(rank(), n);
+  frameOnly();
+  EXPECT_EQ(rank(), n);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Material.h"
+
+// The opponents' look: one colour material and one marker sprite per colour, in the order
+// of `EnemyType`, and the templates the field is made from. A template is a round racer
+// of the player's kind on a character controller: its body is a rag-doll of parts (ball,
+// hat, mittens) with kinematic rigid bodies and trigger colliders, the ball's volume
+// carries the `EnemyCollider`, and a "Dummy" drift of snow stays where the racer flew apart.
+namespace OpponentRig {
+
+inline constexpr float kRadius = 0.9f;
+
+enum class Style { Bobble, Helmet };
+
+std::vector<std::shared_ptr<hr::Material>> Materials();
+std::vector<std::shared_ptr<hr::Texture>> Markers();
+
+// An inactive template under `parent` (destroyed with it), ready to be instantiated.
+hr::GameObject* BuildTemplate(Style style, hr::Transform* parent);
+
+}  // namespace OpponentRig
