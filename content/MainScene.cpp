@@ -17,6 +17,7 @@
 #include "content/WorldBounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LayerMask.h"
 #include "engine/graphics/Camera.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
@@ -98,6 +99,8 @@ void startGrid(EnemySpawner& spawner, const TrackPath& path, const LevelData& le
 }
 
 void field(PlayerSystem* player, hr::Transform* wayPoints, const TrackPath& path, const LevelData& level) {
+  OpponentRig::SetUpLayers();
+  player->gameObject()->set_layer(hr::LayerMask::NameToLayer(OpponentRig::kRacerLayer));
   GameObject* sp = Child("EnemySpawner", nullptr);
   auto* spawner = sp->AddComponent<EnemySpawner>();
   spawner->player = player;

@@ -10,7 +10,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/core/LayerMask.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/opponents/Enemy.h"
@@ -37,9 +39,12 @@ std::shared_ptr<hr::Mesh> sphere() {
   return m;
 }
 
+int layer(const char* name) { return hr::LayerMask::AddLayer(name); }
+
 // A part of the rag-doll: rides along kinematic with a trigger volume until the knock-out
 // hands it to physics.
 void ragdollPart(GameObject* go, float mass, float radius, Vector3 centre, bool tagged) {
+  go->set_layer(layer(kWreckLayer));
   auto* s = go->AddComponent<hr::SphereCollider>();
   s->set_radius(radius);
   s->set_center(centre);
@@ -92,6 +97,13 @@ hr::Renderer* hat(GameObject* hatGo, Style style) {
 
 }  // namespace
 
+void SetUpLayers() {
+  const int racer = layer(kRacerLayer), opponent = layer(kOpponentLayer), wreck = layer(kWreckLayer);
+  for (int other : {0, racer, opponent}) hr::Physics::IgnoreLayerCollision(wreck, other);
+  hr::Physics::IgnoreLayerCollision(opponent, opponent);
+  hr::Physics::IgnoreLayerCollision(opponent, racer);
+}
+
 std::vector<std::shared_ptr<hr::Material>> Materials() {
   std::vector<std::shared_ptr<hr::Material>> out;
   for (uint32_t c : kColours) out.push_back(Art::Lit(Color::Hex(c)));
@@ -127,10 +139,11 @@ std::vector<std::shared_ptr<hr::Texture>> Markers() {
 
 GameObject* BuildTemplate(Style style, hr::Transform* parent) {
   GameObject* root = Child(style == Style::Bobble ? "EnemyBobble" : "EnemyHelmet", parent);
+  root->set_layer(layer(kOpponentLayer));
   auto* cc = root->AddComponent<hr::CharacterController>();
   cc->set_radius(kRadius);
   cc->set_height(kRadius * 2.f);
-  cc->set_stepOffset(0.4f);
+  cc->set_stepOffset(0.f);  // never up onto another racer: a step would climb a capsule
   cc->set_slopeLimit(60.f);
   auto* enemy = root->AddComponent<Enemy>();
   auto* au = root->AddComponent<hr::AudioSource>();

@@ -16,6 +16,16 @@ inline constexpr float kRadius = 0.9f;
 
 enum class Style { Bobble, Helmet };
 
+// The racers' capsules and the wrecks' parts. Racers pass through each other (every meeting
+// is the trigger volumes' business: a knock-out from behind, a slow-down at the player's
+// back), so none is ever held up behind another or stacked on one; wrecks fall on the road
+// but block nobody and fly through the rails.
+inline constexpr const char* kRacerLayer = "Racer";
+inline constexpr const char* kOpponentLayer = "Opponent";
+inline constexpr const char* kWreckLayer = "Wreck";
+// Names the layers and sets which pass through which (a project setting, once is enough).
+void SetUpLayers();
+
 std::vector<std::shared_ptr<hr::Material>> Materials();
 std::vector<std::shared_ptr<hr::Texture>> Markers();
 

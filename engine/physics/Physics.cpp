@@ -26,6 +26,11 @@ std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMa
   return PhysicsWorld::current().overlapSphere(position, radius, layerMask, q);
 }
 
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  PhysicsWorld::SetLayersIgnored(layer1, layer2, ignore);
+}
+bool GetIgnoreLayerCollision(int layer1, int layer2) { return PhysicsWorld::LayersIgnored(layer1, layer2); }
+
 Vector3 gravity() { return PhysicsWorld::current().gravity(); }
 void set_gravity(Vector3 g) { PhysicsWorld::current().set_gravity(g); }
 bool queriesHitTriggers() { return PhysicsWorld::current().queriesHitTriggers; }

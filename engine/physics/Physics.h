@@ -36,6 +36,12 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
 std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers,
                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
+// Colliders on these two layers pass through each other: they never touch, block a
+// controller or send trigger messages, as in the common engine. A project setting like the
+// layer names, shared by every engine; pairs already touching keep their contact.
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+bool GetIgnoreLayerCollision(int layer1, int layer2);
+
 Vector3 gravity();
 void set_gravity(Vector3 g);
 // The default of UseGlobal queries: true, as in the common engine.

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -32,6 +33,15 @@ enum Role : unsigned {
 
 Collider* colliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 
+// Per layer, the bits of the layers its colliders pass through (Physics::IgnoreLayerCollision).
+std::array<unsigned, LayerMask::kLayerCount> g_ignoredLayers{};
+
+// The layers a collision group (one layer's bit) passes through.
+unsigned ignoredBy(int group) {
+  unsigned g = static_cast<unsigned>(group);
+  return g ? g_ignoredLayers[static_cast<size_t>(__builtin_ctz(g))] : 0u;
+}
+
 // Only two kinds of pair need the narrow phase: a dynamic body against something solid
 // (the solver needs contacts) and a trigger against a mover (enter/exit). Everything
 // else (controllers against the road, static against static) is never paired, which is
@@ -46,6 +56,7 @@ bool pairWanted(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
   trig = trig || ((r0 & kRoleTrigger) && (r0 & kRoleMover) && (r1 & kRoleSolid)) ||
          ((r1 & kRoleTrigger) && (r1 & kRoleMover) && (r0 & kRoleSolid));
   if (!dyn && !trig) return false;
+  if (ignoredBy(p0->m_collisionFilterGroup) & static_cast<unsigned>(p1->m_collisionFilterGroup)) return false;
   auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   int w0 = o0->getUserIndex2(), w1 = o1->getUserIndex2();
@@ -165,6 +176,7 @@ using AllRayFilter = MaskedRay<btCollisionWorld::AllHitsRayResultCallback>;
 struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
   int owner;
   btVector3 dir;
+  unsigned passes = 0;  // layers the swept controller goes through
   static constexpr int kMaxMeshes = 16;
   mutable const btCollisionObject* meshes[kMaxMeshes];
   mutable int meshCount = 0;
@@ -174,6 +186,7 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
     if (!o->getUserPointer() || o->getUserIndex2() == owner) return false;
     if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    if (passes & static_cast<unsigned>(p->m_collisionFilterGroup)) return false;
     if (o->getCollisionShape()->isConcave() && meshCount < kMaxMeshes) {
       meshes[meshCount++] = o;
       return false;
@@ -490,6 +503,22 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
+void PhysicsWorld::SetLayersIgnored(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer2 < 0 || layer1 >= LayerMask::kLayerCount || layer2 >= LayerMask::kLayerCount) return;
+  auto set = [ignore](int a, int b) {
+    unsigned bit = static_cast<unsigned>(LayerMask::bitOf(b));
+    unsigned& row = g_ignoredLayers[static_cast<size_t>(a)];
+    row = ignore ? (row | bit) : (row & ~bit);
+  };
+  set(layer1, layer2);
+  set(layer2, layer1);
+}
+
+bool PhysicsWorld::LayersIgnored(int layer1, int layer2) {
+  if (layer1 < 0 || layer2 < 0 || layer1 >= LayerMask::kLayerCount || layer2 >= LayerMask::kLayerCount) return false;
+  return g_ignoredLayers[static_cast<size_t>(layer1)] & static_cast<unsigned>(LayerMask::bitOf(layer2));
+}
+
 PhysicsWorld& PhysicsWorld::of(Engine& e) {
   if (auto* w = e.module<PhysicsWorld>()) return *w;
   return *e.addModule<PhysicsWorld>();
@@ -770,6 +799,7 @@ bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, 
   SweepFilter cb(a, b, cc->GetInstanceID());
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
+  cb.passes = g_ignoredLayers[static_cast<size_t>(cc->gameObject()->layer() & (LayerMask::kLayerCount - 1))];
   btTransform ta(btMatrix3x3::getIdentity(), a), tb(btMatrix3x3::getIdentity(), b);
   {
     btVector3 lo, hi;

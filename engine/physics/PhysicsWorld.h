@@ -25,6 +25,9 @@ class PhysicsWorld : public EngineModule {
   // The engine's world, created when absent.
   static PhysicsWorld& of(Engine& e);
   static PhysicsWorld& current() { return of(Engine::current()); }
+  // The layer pairs whose colliders pass through each other (Physics::IgnoreLayerCollision).
+  static void SetLayersIgnored(int layer1, int layer2, bool ignore);
+  static bool LayersIgnored(int layer1, int layer2);
 
   void fixedStep(float dt) override;
 
