@@ -108,10 +108,8 @@ void field(PlayerSystem* player, hr::Transform* wayPoints, const TrackPath& path
   spawner->enemyRoot = Child("Enemies", nullptr)->transform();
   spawner->allMats = OpponentRig::Materials();
   spawner->allSprites = OpponentRig::Markers();
-  // Templates live under the spawner, so they go with the scene.
-  hr::Transform* templates = Child("EnemyTemplates", sp->transform())->transform();
   for (auto style : {OpponentRig::Style::Bobble, OpponentRig::Style::Helmet})
-    spawner->enemyPrefabs.emplace_back(OpponentRig::BuildTemplate(style, templates));
+    spawner->enemyPrefabs.emplace_back(OpponentRig::BuildTemplate(style));
   // Spawns spread across the road between the rails, clear of them by a little.
   spawner->spawnHalfWidth = level.roadWidth * 0.5f - OpponentRig::kRadius - 0.6f;
   startGrid(*spawner, path, level);

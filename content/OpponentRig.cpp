@@ -137,8 +137,8 @@ std::vector<std::shared_ptr<hr::Texture>> Markers() {
   return out;
 }
 
-GameObject* BuildTemplate(Style style, hr::Transform* parent) {
-  GameObject* root = Child(style == Style::Bobble ? "EnemyBobble" : "EnemyHelmet", parent);
+GameObject* BuildTemplate(Style style) {
+  GameObject* root = Child(style == Style::Bobble ? "EnemyBobble" : "EnemyHelmet", nullptr);
   root->set_layer(layer(kOpponentLayer));
   auto* cc = root->AddComponent<hr::CharacterController>();
   cc->set_radius(kRadius);
@@ -213,7 +213,8 @@ GameObject* BuildTemplate(Style style, hr::Transform* parent) {
   enemy->au = au;
   enemy->rayPoint = Child("RayPoint", root->transform(), {0.f, 0.3f, 0.f})->transform();
   enemy->exploPoint = Child("ExploPoint", root->transform(), {0.f, -0.6f, -0.8f})->transform();
-  hr::Engine::current().makeTemplate(root);
+  // Filed by name: the next race scene's template replaces this one.
+  hr::Engine::current().makeTemplate(root, root->name());
   return root;
 }
 

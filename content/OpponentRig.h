@@ -29,7 +29,7 @@ void SetUpLayers();
 std::vector<std::shared_ptr<hr::Material>> Materials();
 std::vector<std::shared_ptr<hr::Texture>> Markers();
 
-// An inactive template under `parent` (destroyed with it), ready to be instantiated.
-hr::GameObject* BuildTemplate(Style style, hr::Transform* parent);
+// An inactive template, ready to be instantiated; building it again replaces the last one.
+hr::GameObject* BuildTemplate(Style style);
 
 }  // namespace OpponentRig

@@ -157,6 +157,10 @@ TEST(FieldScene, EachTemplateIsARagDollWithItsTriggerAndADummy) {
   engine.addModule<hr::UiModule>(engine);
   RegisterGameScenes(engine);
   ASSERT_TRUE(engine.loadSceneNow("MainScene"));
+  ASSERT_TRUE(engine.loadSceneNow("MainScene"));  // a second race: its templates replace the first's
+  int templates = 0;
+  for (auto& go : engine.objects()) templates += go->isTemplate() && go->GetComponent<Enemy>();
+  EXPECT_EQ(templates, 2);
   bool stopZone = false;
   for (auto& go : engine.objects()) stopZone |= go->tag() == "StopSpawnEnemy";
   EXPECT_TRUE(stopZone);
