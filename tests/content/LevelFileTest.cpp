@@ -14,12 +14,19 @@ const char* kTrack = R"("controlPoints": [[0, 100, 0], [0, 0, 400]])";
 std::string level(const std::string& extra) { return "{" + std::string(kTrack) + extra + "}"; }
 std::string withProp(const std::string& prop) { return level(R"(, "props": [)" + prop + "]"); }
 
-TEST(LevelFile, DefaultLevelLoads) {
-  LevelLoad l = LoadLevelFile(DefaultLevelPath());
-  ASSERT_TRUE(l.level) << l.error;
-  EXPECT_TRUE(l.error.empty());
-  EXPECT_GE(l.level->controlPoints.size(), 2u);
-  EXPECT_FALSE(l.level->props.empty());
+TEST(LevelFile, EveryShippedLevelLoads) {
+  const std::filesystem::path dir = std::filesystem::path(DefaultLevelPath()).parent_path();
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".json") continue;
+    ++files;
+    LevelLoad l = LoadLevelFile(entry.path().string());
+    ASSERT_TRUE(l.level) << l.error;
+    EXPECT_TRUE(l.error.empty());
+    EXPECT_GE(l.level->controlPoints.size(), 2u);
+    EXPECT_FALSE(l.level->props.empty()) << entry.path();
+  }
+  EXPECT_GE(files, 2) << "the default level and the practice run";
 }
 
 TEST(LevelFile, UnreadablePathsAreErrorsNamingThem) {

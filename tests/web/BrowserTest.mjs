@@ -80,7 +80,9 @@ test('the page plays like the phone game', async (t) => {
   // Resuming sound is asynchronous: the tap or the return only starts it.
   const soundRuns = () => page.waitForFunction(() => window.hillrush.audio === 'running', null, { timeout: WAIT_MS });
 
-  await page.goto(`http://127.0.0.1:${server.address().port}/?seed=1`);
+  // The practice run has no traffic or stones, so the drags below cannot end in a crash
+  // however slowly the machine runs the page.
+  await page.goto(`http://127.0.0.1:${server.address().port}/?seed=1&level=levels/practice.json`);
 
   await t.test('the first frame shows the sky and the road', async () => {
     await load();
