@@ -184,9 +184,11 @@ test('the page plays like the phone game', async (t) => {
     assert.equal((await status()).trace.startMove, false, 'the race waits for a tap');
     await touch.tap(270, 600);
     await until('the race starts on a tap', (s) => s.trace.startMove);
-    // Hold and drag right until the racer has gone well right, then left until it has gone
-    // well left: the road's own curves cannot do both.
-    for (const dx of [80, -80]) {
+    // Hold and drag left until the racer has gone well left, then right until it has gone
+    // well right: the road's own curves cannot do both. Left first, while the road still runs
+    // straight: later it bends right, and a racer held on the left rail there can fall behind
+    // the bend and meet the stone on that side before it has gone left in the world.
+    for (const dx of [-80, 80]) {
       const from = (await status()).trace.pos[0];
       await touch.down(270, 700);
       await touch.move(270 + dx, 700, 6);
