@@ -10,13 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/EngineSetup.h"
 #include "content/Autopilot.h"
 #include "content/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/TweenModule.h"
-#include "engine/ui/UiModule.h"
 #include "game/opponents/Enemy.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
@@ -28,9 +26,7 @@ std::unique_ptr<hr::Engine> raceEngine(uint64_t seed) {
   hr::EngineConfig cfg;
   cfg.seed = seed;
   auto engine = std::make_unique<hr::Engine>(cfg);
-  hr::PhysicsWorld::of(*engine);
-  hr::TweenModule::Of(*engine);
-  engine->addModule<hr::UiModule>(*engine);
+  hr::app::AddEngineModules(*engine);
   RegisterGameScenes(*engine);
   engine->loadSceneNow("MainScene");
   return engine;

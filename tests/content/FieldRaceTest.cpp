@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -48,15 +50,23 @@ bool roadUnder(Vector3 p, float& y, float above = 6.f) {
   return true;
 }
 
-RaceStats race(uint64_t seed, float seconds) {
+// A headless engine with the modules a race needs, on the race scene of `level` (the default
+// level when none).
+std::unique_ptr<hr::Engine> raceScene(std::optional<LevelData> level = std::nullopt, uint64_t seed = 1) {
   hr::EngineConfig cfg;
   cfg.seed = seed;
-  hr::Engine engine(cfg);
-  hr::PhysicsWorld::of(engine);
-  hr::TweenModule::Of(engine);
-  engine.addModule<hr::UiModule>(engine);
-  RegisterGameScenes(engine);
-  engine.loadSceneNow("MainScene");
+  auto engine = std::make_unique<hr::Engine>(cfg);
+  hr::PhysicsWorld::of(*engine);
+  hr::TweenModule::Of(*engine);
+  engine->addModule<hr::UiModule>(*engine);
+  RegisterGameScenes(*engine, std::move(level));
+  EXPECT_TRUE(engine->loadSceneNow("MainScene"));
+  return engine;
+}
+
+RaceStats race(uint64_t seed, float seconds) {
+  auto owner = raceScene(std::nullopt, seed);
+  hr::Engine& engine = *owner;
   engine.input().addSource(std::make_shared<Autopilot>(engine));
   PlayerSystem* racer = PlayerSystem::S();
   EnemySpawner* spawner = EnemySpawner::S();
@@ -111,12 +121,8 @@ TEST(FieldScene, TheStartGridColoursAndTemplatesAreThere) {
     SCOPED_TRACE(n);
     LevelData level = *load.level;
     level.opponents = n;
-    hr::Engine engine;
-    hr::PhysicsWorld::of(engine);
-    hr::TweenModule::Of(engine);
-    engine.addModule<hr::UiModule>(engine);
-    RegisterGameScenes(engine, level);
-    ASSERT_TRUE(engine.loadSceneNow("MainScene"));
+    auto owner = raceScene(level);
+    hr::Engine& engine = *owner;
     // The racer reads its rank before the opponents report in a frame: the second one has it.
     engine.frame(1.0 / 60.0);
     engine.frame(1.0 / 60.0);
@@ -151,12 +157,8 @@ TEST(FieldScene, TheStartGridColoursAndTemplatesAreThere) {
 }
 
 TEST(FieldScene, EachTemplateIsARagDollWithItsTriggerAndADummy) {
-  hr::Engine engine;
-  hr::PhysicsWorld::of(engine);
-  hr::TweenModule::Of(engine);
-  engine.addModule<hr::UiModule>(engine);
-  RegisterGameScenes(engine);
-  ASSERT_TRUE(engine.loadSceneNow("MainScene"));
+  auto owner = raceScene();
+  hr::Engine& engine = *owner;
   ASSERT_TRUE(engine.loadSceneNow("MainScene"));  // a second race: its templates replace the first's
   int templates = 0;
   for (auto& go : engine.objects()) templates += go->isTemplate() && go->GetComponent<Enemy>();
