@@ -95,7 +95,8 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
   UiKit::Outlined(Label("KO", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, 2}, {128, 128}, "KO", 50, Color::white()), 3.f);
   UiKit::Outlined(Label("Times", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {18, -4}, {40, 60}, "x", 44, Color::white()), 3.f);
   hr::Text* killText = UiKit::Outlined(
-      Label("KillNum", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {82, 0}, {100, 110}, "1", 84, Color::Hex(0xffd43b)), 4.f);
+      Label("KillNum", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {105, 0}, {150, 110}, "1", 84, Color::Hex(0xffd43b)), 4.f);
+  killText->alignment = hr::TextAnchor::MiddleLeft;  // two and three digits grow to the right
   kill->gameObject()->SetActive(false);
   game->gameObject()->SetActive(false);
 
