@@ -132,9 +132,13 @@ std::shared_ptr<hr::Texture> marker(Color fill) {
 }  // namespace
 
 std::vector<std::shared_ptr<hr::Texture>> Markers() {
-  std::vector<std::shared_ptr<hr::Texture>> out;
-  for (uint32_t c : kColours) out.push_back(marker(Color::Hex(c)));
-  return out;
+  // Painted once per run: every race scene shows the same seven.
+  static const std::vector<std::shared_ptr<hr::Texture>> markers = [] {
+    std::vector<std::shared_ptr<hr::Texture>> out;
+    for (uint32_t c : kColours) out.push_back(marker(Color::Hex(c)));
+    return out;
+  }();
+  return markers;
 }
 
 GameObject* BuildTemplate(Style style) {

@@ -5,9 +5,22 @@
 namespace hr {
 
 Camera* Camera::main() {
-  for (auto& go : Engine::current().objects())
+  // The one found last, for as long as it still qualifies: every racer asks every frame, and
+  // a scan of every object each time adds up.
+  static const Engine* owner = nullptr;
+  static Ref<Camera> last;
+  Engine& engine = Engine::current();
+  if (owner == &engine)
+    if (Camera* c = last.get(); c && c->enabled && c->gameObject()->activeInHierarchy() && c->CompareTag("MainCamera"))
+      return c;
+  owner = &engine;
+  last = nullptr;
+  for (auto& go : engine.objects())
     if (go->activeInHierarchy() && go->CompareTag("MainCamera"))
-      if (auto* c = go->GetComponent<Camera>(); c && c->enabled) return c;
+      if (auto* c = go->GetComponent<Camera>(); c && c->enabled) {
+        last = c;
+        return c;
+      }
   return nullptr;
 }
 

@@ -20,7 +20,8 @@ class Camera : public Component {
   Color backgroundColor = Color::Hex(0x7fb8e8);
   bool clearSkybox = true;  // draw the sky gradient instead of the background colour
 
-  // First enabled camera on an active object tagged "MainCamera".
+  // First enabled camera on an active object tagged "MainCamera". The one found is kept while
+  // it still qualifies, so a second such camera made later is not preferred over it.
   static Camera* main();
 
   float aspect() const;
