@@ -186,8 +186,8 @@ test('the page plays like the phone game', async (t) => {
     await until('the race starts on a tap', (s) => s.trace.startMove);
     // Hold and drag left until the racer has gone well left, then right until it has gone
     // well right: the road's own curves cannot do both. Left first, while the road still runs
-    // straight: later it bends right, and a racer held on the left rail there can fall behind
-    // the bend and meet the stone on that side before it has gone left in the world.
+    // straight: where it bends right, a racer held on the left rail can fall behind the bend
+    // and not go left in the world at all.
     for (const dx of [-80, 80]) {
       const from = (await status()).trace.pos[0];
       await touch.down(270, 700);
