@@ -26,6 +26,15 @@ void copyFields(Component* src, Component* dst) {
 
 }  // namespace
 
+struct Engine::SceneLoad {
+  std::string name;
+  int handle = 0;
+  SceneRegistry::Steps steps;
+  size_t done = 0;
+  std::vector<Behaviour*> awake;  // in the order they were added; woken at the switch
+  std::shared_ptr<AsyncOperation> op;
+};
+
 Engine::Engine(EngineConfig cfg) : width_(cfg.width), height_(cfg.height) {
   previous_ = g_current;
   g_current = this;
@@ -94,12 +103,12 @@ void Engine::frame(double realDt) {
   flushDestroyed();
 
   if (!pendingScene_.empty()) {
-    if (pendingSceneDelay_ > 0) {
+    if (pendingSceneDelay_ > 0)
       --pendingSceneDelay_;
-      if (pendingOp_) pendingOp_->progress = 0.9f;
-    } else {
+    else if (pendingAsync_)
+      stepLoad();
+    else
       switchScene();
-    }
   }
 
   if (prefs_.dirty() && !prefs_.path().empty()) prefs_.Save();
@@ -145,6 +154,11 @@ void Engine::runHook(int list, void (Behaviour::*fn)()) {
 GameObject* Engine::createObject(const std::string& name) {
   auto go = std::unique_ptr<GameObject>(new GameObject(*this, name));
   go->scene_ = activeScene_.handle;
+  if (stepping_) {
+    go->loading_ = true;
+    go->activeInHierarchy_ = false;
+    go->scene_ = load_->handle;
+  }
   GameObject* raw = go.get();
   objects_.push_back(std::move(go));
   return raw;
@@ -157,6 +171,7 @@ void Engine::registerComponent(Component* c) {
   for (int i = 0; i < 5; ++i)
     if (mask & (1u << i)) hookLists_[i].push_back(b);
   pendingStart_.push_back(b);
+  if (load_ && b->gameObject()->loading_) load_->awake.push_back(b);
   if (building_ > 0)
     pendingAwake_.push_back(b);
   else if (b->gameObject()->activeInHierarchy())
@@ -173,6 +188,9 @@ void Engine::unregisterComponent(Component* c) {
     if (p == b) p = nullptr;
   for (auto& p : pendingAwake_)
     if (p == b) p = nullptr;
+  if (load_)
+    for (auto& p : load_->awake)
+      if (p == b) p = nullptr;
   hooksDirty_ = true;
 }
 
@@ -458,7 +476,7 @@ GameObject* Engine::instantiate(GameObject* original, Transform* parent, bool wo
         });
   }
   std::function<void(GameObject*, bool)> settle = [&](GameObject* g, bool parentActive) {
-    g->activeInHierarchy_ = g->activeSelf_ && parentActive;
+    g->activeInHierarchy_ = g->activeSelf_ && parentActive && !g->loading_;
     for (Transform* ch : g->transform_->children()) settle(ch->gameObject(), g->activeInHierarchy_);
   };
   settle(root, true);
@@ -482,14 +500,18 @@ GameObject* Engine::instantiate(GameObject* original, Vector3 position, Quaterni
 // ---------------------------------------------------------------- scenes
 
 void Engine::loadScene(const std::string& name) {
+  cancelLoad();
   pendingScene_ = name;
   pendingSceneDelay_ = 0;
+  pendingAsync_ = false;
   pendingOp_ = std::make_shared<AsyncOperation>();
 }
 
 std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(const std::string& name) {
+  cancelLoad();
   pendingScene_ = name;
   pendingSceneDelay_ = 1;
+  pendingAsync_ = true;
   pendingOp_ = std::make_shared<AsyncOperation>();
   return pendingOp_;
 }
@@ -499,6 +521,7 @@ bool Engine::loadSceneNow(const std::string& name) {
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
     return false;
   }
+  cancelLoad();
   pendingScene_ = name;
   switchScene();
   return true;
@@ -509,8 +532,9 @@ void Engine::switchScene() {
   auto op = pendingOp_;
   pendingScene_.clear();
   pendingOp_.reset();
-  const SceneRegistry::Builder* builder = scenes_.find(name);
-  if (!builder) {
+  pendingAsync_ = false;
+  const SceneRegistry::Stager* stager = scenes_.find(name);
+  if (!stager) {
     Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered.");
     return;
   }
@@ -521,12 +545,80 @@ void Engine::switchScene() {
   prefs_.refresh();
   activeScene_ = {name, nextSceneHandle_++};
   beginBuild();
-  (*builder)(*this);
+  for (auto& step : (*stager)(*this)) step(*this);
   endBuild();
   if (op) {
     op->progress = 1.f;
     op->isDone = true;
   }
+}
+
+void Engine::stepLoad() {
+  if (!load_) {
+    const SceneRegistry::Stager* stager = scenes_.find(pendingScene_);
+    if (!stager) {
+      Debug::LogError("Scene '" + pendingScene_ + "' couldn't be loaded because it has not been registered.");
+      pendingScene_.clear();
+      pendingOp_.reset();
+      pendingAsync_ = false;
+      return;
+    }
+    load_ = std::make_unique<SceneLoad>();
+    load_->name = pendingScene_;
+    load_->handle = nextSceneHandle_++;
+    load_->op = pendingOp_;
+    load_->steps = (*stager)(*this);
+  }
+  if (load_->done < load_->steps.size()) {
+    // The step may start another load, which drops this one: keep the step alive meanwhile.
+    SceneRegistry::Builder step = load_->steps[load_->done++];
+    stepping_ = true;
+    beginBuild();
+    step(*this);
+    endBuild();
+    stepping_ = false;
+    if (!load_) return;
+  }
+  const size_t n = load_->steps.size();
+  if (load_->op) load_->op->progress = n ? static_cast<float>(load_->done) / static_cast<float>(n) : 1.f;
+  if (load_->done >= n) finishLoad();
+}
+
+void Engine::finishLoad() {
+  std::unique_ptr<SceneLoad> load = std::move(load_);
+  pendingScene_.clear();
+  pendingOp_.reset();
+  pendingAsync_ = false;
+  // The running scene goes; what persists and what the load made stay.
+  for (auto& go : objects_)
+    if (!go->transform()->parent() && !go->loading_ && !go->persistent()) destroyQueue_.emplace_back(go.get());
+  flushDestroyed();
+  prefs_.refresh();
+  activeScene_ = {load->name, load->handle};
+  // Into the scene at once, then woken in the order their components were added, as a
+  // scene built in one go would be.
+  std::vector<GameObject*> made;
+  for (auto& go : objects_)
+    if (go->loading_ && !go->transform()->parent()) made.push_back(go.get());
+  beginBuild();
+  for (auto& go : objects_) go->loading_ = false;
+  for (GameObject* root : made) root->refreshActive(true);
+  for (Behaviour* b : load->awake)
+    if (b) pendingAwake_.push_back(b);
+  endBuild();
+  if (load->op) {
+    load->op->progress = 1.f;
+    load->op->isDone = true;
+  }
+}
+
+void Engine::cancelLoad() {
+  if (!load_) return;
+  // Never woken, so their objects go without OnDisable or OnDestroy, at the end of the frame.
+  for (auto& go : objects_)
+    if (go->loading_ && !go->transform()->parent()) destroyQueue_.emplace_back(go.get());
+  load_.reset();
+  stepping_ = false;
 }
 
 }  // namespace hr

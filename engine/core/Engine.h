@@ -156,6 +156,9 @@ class Engine {
   void collectDestroy(GameObject* go, std::vector<GameObject*>& out);
   void finishDestroy(std::vector<GameObject*>& gos, std::vector<Component*>& comps);
   void switchScene();
+  void stepLoad();
+  void finishLoad();
+  void cancelLoad();
   GameObject* cloneTree(GameObject* src, Transform* parent, std::vector<std::pair<Object*, Object*>>& map,
                         std::vector<Component*>& created);
 
@@ -183,6 +186,10 @@ class Engine {
   std::string pendingScene_;
   int pendingSceneDelay_ = 0;
   std::shared_ptr<AsyncOperation> pendingOp_;
+  bool pendingAsync_ = false;
+  struct SceneLoad;
+  std::unique_ptr<SceneLoad> load_;  // a staged scene being built over frames
+  bool stepping_ = false;            // inside one of its steps: new objects belong to it
   int nextSceneHandle_ = 1;
   Engine* previous_ = nullptr;
 };

@@ -68,7 +68,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::refreshActive(bool parentActive) {
-  bool now = activeSelf_ && parentActive && !template_;
+  bool now = activeSelf_ && parentActive && !template_ && !loading_;
   // Unchanged here means unchanged below: each child's state follows from its parent's.
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;

@@ -98,6 +98,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool dontDestroy_ = false;
   bool template_ = false;
+  bool loading_ = false;  // made by a scene load still in progress: held out of the scene
   bool destroying_ = false;
   int scene_ = 0;
   Transform* transform_ = nullptr;

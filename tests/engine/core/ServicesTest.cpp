@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "CoreTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path tempDir() {
-  fs::path d = fs::temp_directory_path() / ("hr-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path d =
+      fs::temp_directory_path() / ("hr-core-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -102,6 +104,90 @@ TEST(Scenes, AsyncLoadCompletesOnALaterFrameAndKeepsPersistentObjects) {
   LogCapture log;
   EXPECT_FALSE(engine.loadSceneNow("Nowhere"));
   EXPECT_TRUE(log.contains(LogLevel::Error, "Nowhere"));
+}
+
+// A scene in three steps: the old scene plays on while they run, one a frame, and what
+// they make stays out of sight until the switch, where it wakes in the order it was made.
+TEST(Scenes, AStagedLoadRunsAStepAFrameAndSwitchesAfterTheLast) {
+  std::vector<std::string> journal;  // outlives the engine, whose objects write to it as they go
+  Engine engine;
+  auto recorder = [&](const char* object, const char* label) {
+    auto* r = GameObject::Create(object)->AddComponent<Recorder>();
+    r->journal = &journal;
+    r->label = label;
+    return r;
+  };
+  int plans = 0;
+  engine.scenes().addSteps("Race", [&](Engine&) {
+    ++plans;
+    auto track = std::make_shared<Ref<GameObject>>();
+    return SceneRegistry::Steps{
+        [&, track](Engine&) { *track = recorder("Track", "a")->gameObject(); },
+        [&](Engine&) { recorder("Racer", "b"); },
+        [&, track](Engine&) {
+          // A later step can still reach what an earlier one made.
+          auto* r = (*track)->AddComponent<Recorder>();
+          r->journal = &journal;
+          r->label = "a2";
+        },
+    };
+  });
+  recorder("Old", "old");
+  engine.frame(0.02);
+  auto op = SceneManager::LoadSceneAsync("Race");
+  engine.frame(0.02);  // the frame of the call: nothing is built yet
+  EXPECT_EQ(plans, 0);
+  for (int step = 1; step <= 2; ++step) {
+    journal.clear();
+    engine.frame(0.02);
+    EXPECT_NEAR(op->progress, step / 3.f, 1e-6f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "");
+    EXPECT_EQ(GameObject::Find("Track"), nullptr);  // made, but not in the scene yet
+    EXPECT_EQ(journal, (std::vector<std::string>{"old.FixedUpdate", "old.Update", "old.LateUpdate"}));
+  }
+  journal.clear();
+  engine.frame(0.02);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 1.f);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Race");
+  EXPECT_NE(GameObject::Find("Track"), nullptr);
+  EXPECT_EQ(GameObject::Find("Old"), nullptr);
+  EXPECT_EQ(journal, (std::vector<std::string>{"old.FixedUpdate", "old.Update", "old.LateUpdate", "old.OnDisable",
+                                               "old.OnDestroy", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+                                               "a2.Awake", "a2.OnEnable"}));
+  journal.clear();
+  engine.frame(0.02);
+  EXPECT_EQ(journal.front(), "a.Start");
+
+  // Loaded directly, the same scene is built in one go, with fresh steps.
+  ASSERT_TRUE(engine.loadSceneNow("Race"));
+  EXPECT_EQ(plans, 2);
+  EXPECT_NE(GameObject::Find("Racer"), nullptr);
+}
+
+TEST(Scenes, ANewLoadDropsAStagedOneHalfWayWithoutWakingIt) {
+  std::vector<std::string> journal;  // outlives the engine, whose objects write to it as they go
+  Engine engine;
+  engine.scenes().addSteps("Race", [&](Engine&) {
+    return SceneRegistry::Steps{[&](Engine&) {
+                                  auto* r = GameObject::Create("Half")->AddComponent<Recorder>();
+                                  r->journal = &journal;
+                                },
+                                [](Engine&) {}};
+  });
+  engine.scenes().add("Menu", [](Engine&) { GameObject::Create("Menu"); });
+  SceneManager::LoadSceneAsync("Race");
+  engine.frame(0.02);
+  engine.frame(0.02);  // the first step ran
+  size_t made = engine.objects().size();
+  auto op = SceneManager::LoadSceneAsync("Menu");
+  engine.frame(0.02);
+  EXPECT_LT(engine.objects().size(), made);
+  engine.frame(0.02);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_NE(GameObject::Find("Menu"), nullptr);
+  EXPECT_TRUE(journal.empty());
 }
 
 TEST(Input, ScriptedTouchGivesDownHeldUpOnTheRightFrames) {
