@@ -4,25 +4,16 @@
 #include <memory>
 
 #include "content/Autopilot.h"
+#include "content/LoadingScreen.h"
 #include "content/MainScene.h"
-#include "content/SceneKit.h"
 #include "engine/core/Log.h"
-#include "engine/graphics/Camera.h"
 #include "engine/services/RunHooks.h"
 #include "game/camera/RadialBlurShader.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
-#include "game/ui/SceneManage.h"
 #include "game/ui/UIManager.h"
 
 namespace {
-
-void buildLoadScene(hr::Engine&) {
-  hr::GameObject* cam = SceneKit::Child("Main Camera", nullptr);
-  cam->set_tag("MainCamera");
-  cam->AddComponent<hr::Camera>();
-  SceneKit::Child("SceneManage", nullptr)->AddComponent<SceneManage>();
-}
 
 // The race's racer and managers, looked up once per race scene: the runner asks after
 // them every step and every frame, and a scan of every object each time adds up.
@@ -88,19 +79,19 @@ void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
   // file each add their winnings to it.
   engine.prefs().setRule("AllMoney", {0, INT32_MAX, true});
   auto shared = std::make_shared<std::optional<LevelData>>(std::move(level));
-  engine.scenes().add("LoadScene", buildLoadScene);
-  engine.scenes().add("MainScene", [shared](hr::Engine& e) {
+  engine.scenes().add("LoadScene", [](hr::Engine&) { BuildLoadScene(); });
+  engine.scenes().addSteps("MainScene", [shared](hr::Engine&) -> hr::SceneRegistry::Steps {
     if (!*shared) {
       LevelLoad l = LoadLevelFile(DefaultLevelPath());
       if (!l.level) {
         // The runner checks the file before it starts; this only happens to a file that
         // went bad since. The scene stays empty rather than half built.
         hr::Debug::LogError(l.error);
-        return;
+        return {};
       }
       *shared = std::move(l.level);
     }
-    BuildMainScene(e, **shared);
+    return MainSceneSteps(**shared);
   });
   hr::RunHooks& hooks = hr::RunHooks::of(engine);
   auto race = std::make_shared<RaceObjects>();

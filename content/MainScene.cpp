@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "content/CameraRig.h"
@@ -132,28 +134,44 @@ void sound() {
 
 }  // namespace
 
+hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
+  // What the steps hand on to each other.
+  struct Build {
+    const LevelData& level;
+    TrackPath path;
+    std::optional<RunOut> runOut;
+    GameObject* wayPoints = nullptr;
+    RacerRig racer;
+  };
+  auto b = std::make_shared<Build>(Build{level, {}, {}, nullptr, {}});
+  return {
+      [b](hr::Engine&) {
+        lightsAndSky();
+        b->path = TrackPath::Build(b->level);
+        b->runOut.emplace(b->path, b->level);
+        b->wayPoints = waypoints(b->path, b->runOut->boardsTo());
+        // The racer before the props, so it is told of each contact first (the physics layer
+        // reports a coin to the racer either way, even once the coin has hidden itself).
+        b->racer = RacerRig::Build(b->path.frameAt(b->level.startDistance), b->wayPoints->transform());
+        // The first waypoint ahead of the start.
+        b->racer.player->curWayIndex = b->path.indexAt(b->level.startDistance) + 1;
+        GameObject* track = Child("Track", nullptr);
+        RoadBuilder road(b->path, b->level);
+        road.build(track->transform());
+        WorldBounds(b->path, b->level).build(track->transform(), road.pieces());
+      },
+      [b](hr::Engine&) {
+        GameObject* props = Child("Props", nullptr);
+        PropBuilder(b->path, b->level).build(props->transform());
+        b->runOut->build(props->transform());
+        CameraRig::Build(b->racer);
+      },
+      [b](hr::Engine&) { RaceCanvas::Build(b->racer.player); },
+      [b](hr::Engine&) { field(b->racer.player, b->wayPoints->transform(), b->path, b->level); },
+      [](hr::Engine&) { sound(); },
+  };
+}
+
 void BuildMainScene(hr::Engine& engine, const LevelData& level) {
-  (void)engine;
-  lightsAndSky();
-  TrackPath path = TrackPath::Build(level);
-  RunOut runOut(path, level);
-  GameObject* wp = waypoints(path, runOut.boardsTo());
-
-  // The racer before the props, so it is told of each contact first (the physics layer
-  // reports a coin to the racer either way, even once the coin has hidden itself).
-  RacerRig racer = RacerRig::Build(path.frameAt(level.startDistance), wp->transform());
-  // The first waypoint ahead of the start.
-  racer.player->curWayIndex = path.indexAt(level.startDistance) + 1;
-
-  GameObject* track = Child("Track", nullptr);
-  RoadBuilder road(path, level);
-  road.build(track->transform());
-  WorldBounds(path, level).build(track->transform(), road.pieces());
-  GameObject* props = Child("Props", nullptr);
-  PropBuilder(path, level).build(props->transform());
-  runOut.build(props->transform());
-  CameraRig::Build(racer);
-  RaceCanvas::Build(racer.player);
-  field(racer.player, wp->transform(), path, level);
-  sound();
+  for (auto& step : MainSceneSteps(level)) step(engine);
 }

@@ -5,3 +5,6 @@
 // Builds the race scene from a level: lights and sky, the waypoints, the road and its props,
 // the racer, the camera, the user interface, the spawner and the sound manager.
 void BuildMainScene(hr::Engine& engine, const LevelData& level);
+// The same in four steps of similar cost, for an asynchronous load to spread over frames.
+// `level` must outlive the steps.
+hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level);

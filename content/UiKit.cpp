@@ -79,30 +79,23 @@ std::shared_ptr<hr::Texture> Blank(int w, int h) {
   return t;
 }
 
-void Paint(hr::Texture& t, Color c, const Distance& d) {
-  PaintShaded(
-      t, [c](Vector2) { return c; }, d);
-}
-
-void PaintShaded(hr::Texture& t, const Shade& shade, const Distance& d) {
-  for (int y = 0; y < t.height; ++y)
-    for (int x = 0; x < t.width; ++x) {
-      const Vector2 at{x + 0.5f, y + 0.5f};
-      float cover = hr::Mathf::Clamp01(0.5f - d(at));
-      if (cover <= 0.f) continue;
-      const Color c = shade(at);
-      uint8_t* px = &t.pixels[static_cast<size_t>((y * t.width + x) * 4)];
-      // "Over" blending with straight alpha.
-      float a = cover * c.a, under = px[3] / 255.f;
-      float out = a + under * (1.f - a);
-      const float rgb[3] = {c.r, c.g, c.b};
-      for (int i = 0; i < 3; ++i) {
-        float mixed = out > 0.f ? (rgb[i] * a + px[i] / 255.f * under * (1.f - a)) / out : 0.f;
-        px[i] = static_cast<uint8_t>(std::lround(hr::Mathf::Clamp01(mixed) * 255.f));
-      }
-      px[3] = static_cast<uint8_t>(std::lround(out * 255.f));
-    }
-  ++t.version;
+void BlendOver(uint8_t* px, Color c, float cover) {
+  const float a = cover * c.a;
+  if (a >= 1.f) {
+    px[0] = static_cast<uint8_t>(c.r * 255.f + 0.5f);
+    px[1] = static_cast<uint8_t>(c.g * 255.f + 0.5f);
+    px[2] = static_cast<uint8_t>(c.b * 255.f + 0.5f);
+    px[3] = 255;
+    return;
+  }
+  const float under = px[3] / 255.f * (1.f - a), out = a + under;
+  if (out <= 0.f) return;
+  const float rgb[3] = {c.r, c.g, c.b};
+  for (int i = 0; i < 3; ++i) {
+    float mixed = (rgb[i] * a + px[i] / 255.f * under) / out;
+    px[i] = static_cast<uint8_t>(hr::Mathf::Clamp01(mixed) * 255.f + 0.5f);
+  }
+  px[3] = static_cast<uint8_t>(out * 255.f + 0.5f);
 }
 
 float CircleDistance(Vector2 p, Vector2 c, float r) { return (p - c).magnitude() - r; }

@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,14 +36,28 @@ hr::Button* WordButton(const std::string& name, hr::Transform* parent, hr::Vecto
                        hr::Vector2 size, const std::string& words, int fontSize, hr::Color face);
 
 // --- sprites ---
-// A texture painted by a signed distance (pixels, negative inside) per pixel centre.
-using Distance = std::function<float(hr::Vector2)>;
 std::shared_ptr<hr::Texture> Blank(int w, int h);
-using Shade = std::function<hr::Color(hr::Vector2)>;
-// Blends `c` over the texture where the distance is negative, with a one-pixel soft edge.
-void Paint(hr::Texture& t, hr::Color c, const Distance& d);
-// The same with a colour per pixel.
-void PaintShaded(hr::Texture& t, const Shade& shade, const Distance& d);
+// Blends `c` over one RGBA8 pixel with `cover` (0 to 1) of it covered, straight alpha.
+void BlendOver(uint8_t* px, hr::Color c, float cover);
+// Paints where a signed distance (pixels, negative inside, measured at each pixel centre) is
+// negative, with a one-pixel soft edge, in a colour per pixel. Templates, so the per-pixel
+// calls inline: sprites are painted while a scene loads.
+template <class Shade, class Dist>
+void PaintShaded(hr::Texture& t, Shade&& shade, Dist&& d) {
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x) {
+      const hr::Vector2 at{x + 0.5f, y + 0.5f};
+      float cover = 0.5f - d(at);
+      if (cover <= 0.f) continue;
+      BlendOver(&t.pixels[static_cast<size_t>((y * t.width + x) * 4)], shade(at), cover < 1.f ? cover : 1.f);
+    }
+  ++t.version;
+}
+template <class Dist>
+void Paint(hr::Texture& t, hr::Color c, Dist&& d) {
+  PaintShaded(
+      t, [c](hr::Vector2) { return c; }, d);
+}
 
 float CircleDistance(hr::Vector2 p, hr::Vector2 centre, float radius);
 float SegmentDistance(hr::Vector2 p, hr::Vector2 a, hr::Vector2 b, float halfWidth);

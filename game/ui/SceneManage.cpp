@@ -1,5 +1,3 @@
 #include "game/ui/SceneManage.h"
 
-#include "engine/core/SceneManager.h"
-
-void SceneManage::Start() { hr::SceneManager::LoadSceneAsync("MainScene"); }
+void SceneManage::Start() { op_ = hr::SceneManager::LoadSceneAsync("MainScene"); }

@@ -29,7 +29,7 @@ class UIManager : public Korvane::Game::TMonoSingleton<UIManager> {
   hr::Ref<hr::Transform> gameTrans;
   hr::Ref<hr::Transform> winPanel;
   hr::Ref<hr::Transform> failPanel;
-  hr::Ref<hr::Button> buzzBtn;   // child 0: "off" look, child 1: "on" look
+  hr::Ref<hr::Button> buzzBtn;  // child 0: "off" look, child 1: "on" look
   hr::Ref<hr::Button> soundBtn;
   bool buzzOn = true;
   bool soundOn = true;

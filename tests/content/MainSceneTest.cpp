@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "RaceScene.h"
 #include "content/Autopilot.h"
 #include "content/GameScenes.h"
@@ -12,11 +15,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
 #include "game/track/Coin.h"
 #include "game/track/WaypointScript.h"
+#include "game/ui/LoadingBar.h"
 #include "game/ui/UIManager.h"
 
 using hr::Vector3;
@@ -56,12 +62,23 @@ TEST_F(RaceFixture, WaypointsFollowTheConventionWithRoadUnderEveryOne) {
   EXPECT_LT(pts.back()->position().y, pts.front()->position().y - 200.f);
 }
 
-TEST_F(RaceFixture, LoadSceneBootsIntoTheRace) {
+// The boot scene's bar follows the race scene's load, step by step, until the race appears.
+TEST_F(RaceFixture, LoadSceneShowsTheLoadGoingOnThenBootsIntoTheRace) {
   engine.loadSceneNow("LoadScene");
   EXPECT_EQ(engine.findObjectOfType<PlayerSystem>(), nullptr);
-  for (int i = 0; i < 10 && engine.activeScene().name != "MainScene"; ++i) engine.frame(1.0 / 60.0);
+  hr::Ref<LoadingBar> bar(engine.findObjectOfType<LoadingBar>());
+  ASSERT_TRUE(bar && bar->fill && bar->percent);
+  std::vector<float> shown;
+  for (int i = 0; i < 20 && engine.activeScene().name != "MainScene"; ++i) {
+    engine.frame(1.0 / 60.0);
+    if (bar) shown.push_back(bar->fill->fillAmount);
+  }
   EXPECT_EQ(engine.activeScene().name, "MainScene");
   EXPECT_NE(engine.findObjectOfType<PlayerSystem>(), nullptr);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  std::set<float> distinct(shown.begin(), shown.end());
+  EXPECT_GE(distinct.size(), 3u) << "the bar stood still";
+  EXPECT_LT(shown.back(), 1.f);
 }
 
 TEST_F(RaceFixture, TheRacerWaitsOnTheRoadBeforeTheTap) {

@@ -21,9 +21,9 @@ TEST_F(RaceCanvasTest, EveryScreenAndButtonIsWired) {
   for (hr::Button* b : {ui->buzzBtn.get(), ui->soundBtn.get(), ui->winClaimBtn.get(), ui->winLosebtn.get(),
                         ui->loseReviveBtn.get(), ui->loseAgainBtn.get()})
     EXPECT_TRUE(b);
-  for (hr::Text* t : {ui->gameRankText.get(), ui->killNumText.get(), ui->winAllMoneyText.get(), ui->winRankText.get(),
-                      ui->winHitText.get(), ui->winGetMoneyText.get(), ui->winClaimText.get(),
-                      ui->loseAllMoneyText.get()})
+  for (hr::Text* t :
+       {ui->gameRankText.get(), ui->killNumText.get(), ui->winAllMoneyText.get(), ui->winRankText.get(),
+        ui->winHitText.get(), ui->winGetMoneyText.get(), ui->winClaimText.get(), ui->loseAllMoneyText.get()})
     EXPECT_TRUE(t);
   EXPECT_TRUE(ui->winMoneyFly && ui->winMoneyFlyOrigin && ui->winRankIcon && ui->speedProgress);
   EXPECT_EQ(ui->rankIcons.size(), 4u);
