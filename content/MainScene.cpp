@@ -159,16 +159,16 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
         RoadBuilder road(b->path, b->level);
         road.build(track->transform());
         WorldBounds(b->path, b->level).build(track->transform(), road.pieces());
-      },
-      [b](hr::Engine&) {
         GameObject* props = Child("Props", nullptr);
         PropBuilder(b->path, b->level).build(props->transform());
         b->runOut->build(props->transform());
         CameraRig::Build(b->racer);
       },
       [b](hr::Engine&) { RaceCanvas::Build(b->racer.player); },
-      [b](hr::Engine&) { field(b->racer.player, b->wayPoints->transform(), b->path, b->level); },
-      [](hr::Engine&) { sound(); },
+      [b](hr::Engine&) {
+        field(b->racer.player, b->wayPoints->transform(), b->path, b->level);
+        sound();
+      },
   };
 }
 
