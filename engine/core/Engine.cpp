@@ -88,6 +88,9 @@ void Engine::frame(double realDt) {
   }
 
   runPendingStarts();
+  // A staged load builds its next step before Update, so a loading display shows the
+  // progress in this very frame; the switch itself waits for the end of the frame.
+  if (pendingAsync_ && pendingSceneDelay_ == 0 && !pendingScene_.empty()) stepLoad();
   runHook(kListUpdate, &Behaviour::Update);
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->afterUpdate(time_.deltaTime);
   runHook(kListLate, &Behaviour::LateUpdate);
@@ -105,9 +108,9 @@ void Engine::frame(double realDt) {
   if (!pendingScene_.empty()) {
     if (pendingSceneDelay_ > 0)
       --pendingSceneDelay_;
-    else if (pendingAsync_)
-      stepLoad();
-    else
+    else if (pendingAsync_) {
+      if (load_ && load_->done >= load_->steps.size()) finishLoad();
+    } else
       switchScene();
   }
 
@@ -569,19 +572,17 @@ void Engine::stepLoad() {
     load_->op = pendingOp_;
     load_->steps = (*stager)(*this);
   }
-  if (load_->done < load_->steps.size()) {
-    // The step may start another load, which drops this one: keep the step alive meanwhile.
-    SceneRegistry::Builder step = load_->steps[load_->done++];
-    stepping_ = true;
-    beginBuild();
-    step(*this);
-    endBuild();
-    stepping_ = false;
-    if (!load_) return;
-  }
+  if (load_->done >= load_->steps.size()) return;  // all built: the switch comes at the frame's end
+  // The step may start another load, which drops this one: keep the step alive meanwhile.
+  SceneRegistry::Builder step = load_->steps[load_->done++];
+  stepping_ = true;
+  beginBuild();
+  step(*this);
+  endBuild();
+  stepping_ = false;
+  if (!load_) return;
   const size_t n = load_->steps.size();
-  if (load_->op) load_->op->progress = n ? static_cast<float>(load_->done) / static_cast<float>(n) : 1.f;
-  if (load_->done >= n) finishLoad();
+  if (load_->op) load_->op->progress = static_cast<float>(load_->done) / static_cast<float>(n);
 }
 
 void Engine::finishLoad() {
