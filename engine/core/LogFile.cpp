@@ -7,20 +7,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/UserDir.h"
+
 namespace hr {
 
 namespace fs = std::filesystem;
 
 std::string LogFile::defaultPath() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  fs::path base;
-  if (xdg && *xdg) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home && *home ? home : ".") / ".local" / "state";
-  }
-  return (base / "hillrush" / "hillrush.log").string();
+  return (fs::path(UserDir("XDG_STATE_HOME", ".local/state")) / "hillrush.log").string();
 }
 
 LogFile::~LogFile() { close(); }

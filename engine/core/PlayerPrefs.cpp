@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "engine/core/UserDir.h"
 
 namespace hr {
 
@@ -29,15 +30,7 @@ int64_t saturated(const json& v) {
 }  // namespace
 
 std::string PrefsStore::defaultPath() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  fs::path base;
-  if (xdg && *xdg) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home && *home ? home : ".") / ".local" / "share";
-  }
-  return (base / "hillrush" / "prefs.json").string();
+  return (fs::path(UserDir("XDG_DATA_HOME", ".local/share")) / "prefs.json").string();
 }
 
 void PrefsStore::open(std::string path) {
