@@ -96,8 +96,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   cli.add_flag("--json", o.json, "Print the result object on stdout at exit");
   cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr (it always goes to the log file)");
   cli.footer(
-      "Keys: arrows or A/D steer, Up/W/Space speed up (steering does too); a gamepad's stick or d-pad steers,\n"
-      "A or the right trigger speeds up. Close the window to quit.\n"
+      "Keys: arrows or A/D steer, Up/W/Space speed up (steering does too), Esc or P pause; a gamepad's stick\n"
+      "or d-pad steers, A or the right trigger speeds up, Start pauses. Close the window to quit.\n"
       "Log file: $XDG_STATE_HOME/hillrush/hillrush.log (default ~/.local/state/hillrush/), replaced each start.\n"
       "Exit status: 0 on a normal end; 1 when the run failed (a trace or screenshot could not be written);\n"
       "2 on a bad argument or an unreadable or invalid file, with one line on stderr naming it.");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/CameraRig.h"
+#include "content/HudCanvas.h"
 #include "content/OpponentRig.h"
 #include "content/PropBuilder.h"
 #include "content/RaceCanvas.h"
@@ -100,7 +101,7 @@ void startGrid(EnemySpawner& spawner, const TrackPath& path, const LevelData& le
   }
 }
 
-void field(PlayerSystem* player, hr::Transform* wayPoints, const TrackPath& path, const LevelData& level) {
+EnemySpawner* field(PlayerSystem* player, hr::Transform* wayPoints, const TrackPath& path, const LevelData& level) {
   OpponentRig::SetUpLayers();
   player->gameObject()->set_layer(hr::LayerMask::NameToLayer(OpponentRig::kRacerLayer));
   GameObject* sp = Child("EnemySpawner", nullptr);
@@ -115,6 +116,7 @@ void field(PlayerSystem* player, hr::Transform* wayPoints, const TrackPath& path
   // Spawns spread across the road between the rails, clear of them by a little.
   spawner->spawnHalfWidth = level.roadWidth * 0.5f - OpponentRig::kRadius - 0.6f;
   startGrid(*spawner, path, level);
+  return spawner;
 }
 
 void sound() {
@@ -130,6 +132,7 @@ void sound() {
   sm->soundSource = source(false);
   sm->soundSource_roll = source(true);
   SoundBank::Fill(*sm);
+  return spawner;
 }
 
 }  // namespace
@@ -142,8 +145,9 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
     std::optional<RunOut> runOut;
     GameObject* wayPoints = nullptr;
     RacerRig racer;
+    RaceCanvas canvas;
   };
-  auto b = std::make_shared<Build>(Build{level, {}, {}, nullptr, {}});
+  auto b = std::make_shared<Build>(Build{level, {}, {}, nullptr, {}, {}});
   return {
       [b](hr::Engine&) {
         lightsAndSky();
@@ -164,10 +168,12 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
         b->runOut->build(props->transform());
         CameraRig::Build(b->racer);
       },
-      [b](hr::Engine&) { RaceCanvas::Build(b->racer.player); },
+      [b](hr::Engine&) { b->canvas = RaceCanvas::Build(b->racer.player); },
       [b](hr::Engine&) {
-        field(b->racer.player, b->wayPoints->transform(), b->path, b->level);
+        EnemySpawner* spawner = field(b->racer.player, b->wayPoints->transform(), b->path, b->level);
         sound();
+        HudCanvas::Build(b->canvas, b->racer.player, spawner, b->racer.player->curWayIndex,
+                         b->path.indexAt(b->runOut->finish()));
       },
   };
 }

@@ -22,7 +22,7 @@ struct AudioModule::Voice {
   double startAt = -1.0;  // audio time of a scheduled start
   bool started = false;
   bool paused = false;
-  bool held = false;       // by the listener's global pause
+  bool held = false;       // by the listener's global pause or the engine's
   double position = 0.0;   // seconds into the clip
   double lastClock = 0.0;  // audio time the position was last brought up to
 };
@@ -186,10 +186,33 @@ bool AudioModule::anyVoice(const AudioSource* src) const {
   return false;
 }
 
+void AudioModule::paused(bool on) {
+  if (on == enginePaused_) return;
+  enginePaused_ = on;
+  const double now = backend_->clock();
+  if (on) pausedAt_ = now;
+  const bool held = on || AudioListener::pause();
+  for (auto& vp : voices_) {
+    Voice& v = *vp;
+    if (!v.started) {
+      // A start scheduled on the audio clock comes as much later as the pause lasted.
+      if (!on && v.startAt >= 0) v.startAt += now - pausedAt_;
+      continue;
+    }
+    if (held != v.held && !v.paused) {
+      const AudioSource* s = v.source.get();
+      if (held) v.position += (now - v.lastClock) * std::max(0.f, s ? s->pitch() : 1.f);
+      backend_->pause(v.id, held);
+    }
+    v.held = held;
+    v.lastClock = now;
+  }
+}
+
 void AudioModule::afterUpdate(float) {
   backend_->advance(engine_.time().unscaledDeltaTime);
   const double now = backend_->clock();
-  const bool held = AudioListener::pause();
+  const bool held = AudioListener::pause() || enginePaused_;
   for (size_t i = 0; i < voices_.size();) {
     Voice& v = *voices_[i];
     AudioSource* s = v.source.get();

@@ -29,6 +29,8 @@ class AudioModule : public EngineModule {
   static AudioModule& Of(Engine& engine);
 
   void afterUpdate(float dt) override;
+  // The game paused: every voice holds where it is (and a scheduled start waits as long).
+  void paused(bool on) override;
 
   double dspTime() const { return backend_->clock(); }
   const char* backendName() const { return backend_->name(); }
@@ -63,6 +65,8 @@ class AudioModule : public EngineModule {
   std::vector<std::unique_ptr<Voice>> voices_;
   int nextId_ = 1;
   double lastClock_ = 0.0;
+  bool enginePaused_ = false;
+  double pausedAt_ = 0.0;  // audio time the engine paused
 };
 
 }  // namespace hr

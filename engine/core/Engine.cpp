@@ -69,6 +69,12 @@ Engine* Engine::currentOrNull() { return g_current; }
 // ---------------------------------------------------------------- frame loop
 
 void Engine::frame(double realDt) {
+  if (paused_) {
+    time_.realtimeSinceStartup += realDt;
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
+    ++time_.frameCount;
+    return;
+  }
   input_.beginFrame(time_.time);
 
   float dt = static_cast<float>(std::min<double>(realDt, time_.maximumDeltaTime));
@@ -117,6 +123,12 @@ void Engine::frame(double realDt) {
   if (prefs_.dirty() && !prefs_.path().empty()) prefs_.Save();
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
   ++time_.frameCount;
+}
+
+void Engine::setPaused(bool on) {
+  if (on == paused_) return;
+  paused_ = on;
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->paused(on);
 }
 
 void Engine::fixedStep() {

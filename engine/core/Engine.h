@@ -34,8 +34,11 @@ class EngineModule {
   virtual void fixedStep(float dt) { (void)dt; }
   // After Update: routines that run across frames (tweens, shakes).
   virtual void afterUpdate(float dt) { (void)dt; }
-  // After destruction at the end of the frame.
+  // After destruction at the end of the frame, and in every paused frame.
   virtual void render() {}
+  // The engine was paused (true) or resumed (false): hold or release what runs on its own
+  // clock (sounds).
+  virtual void paused(bool on) { (void)on; }
 };
 
 // Owns the scene objects, the clock, input, prefs, resources and modules, and runs frames.
@@ -60,9 +63,16 @@ class Engine {
   //      interface layout) -> LateUpdate
   //   -> timed destroys that fell due -> destruction -> a pending scene switch
   //   -> prefs flush -> module render -> frame count
+  //   While paused a frame only renders: no input is read and the game's clocks, fixed steps,
+  //   hooks, tweens, destruction and scene loads all wait; only the real time since start-up
+  //   and the frame count go on.
   void frame(double realDt);
   // One fixed step outside the frame loop (tests).
   void fixedStep();
+  // Pauses or resumes the whole game (the pause key, a window that lost focus); modules are
+  // told through EngineModule::paused.
+  void setPaused(bool on);
+  bool paused() const { return paused_; }
 
   // --- objects ---
   GameObject* createObject(const std::string& name);
@@ -182,6 +192,7 @@ class Engine {
   std::vector<Timed> timedDestroy_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   int building_ = 0;
+  bool paused_ = false;
   bool hooksDirty_ = false;
   std::string pendingScene_;
   int pendingSceneDelay_ = 0;

@@ -50,17 +50,19 @@ void SdlInput::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as fingers
+      if (e.button.which == SDL_TOUCH_MOUSEID || suspended_) break;  // touches arrive as fingers
       PointerEvent p;
       p.kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up;
       p.id = mouseButton(e.button.button);
       p.device = InputDevice::Mouse;
-      p.position = fromTop(e.button.x, e.button.y);
+      p.position = mouse_ = fromTop(e.button.x, e.button.y);
+      mouseHeld_[p.id] = p.kind == PointerEvent::Down;
       pending_.push_back(p);
       break;
     }
     case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID || suspended_) break;
+      mouse_ = fromTop(e.motion.x, e.motion.y);
       PointerEvent p;
       p.kind = PointerEvent::Move;
       p.position = fromTop(e.motion.x, e.motion.y);
@@ -71,6 +73,7 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      if (suspended_) break;
       PointerEvent p;
       p.kind = e.type == SDL_FINGERDOWN ? PointerEvent::Down
                : e.type == SDL_FINGERUP ? PointerEvent::Up
@@ -90,6 +93,8 @@ void SdlInput::handle(const SDL_Event& e) {
       if (p.kind == PointerEvent::Up) *it = -1;
       p.position = {Mathf::Clamp(e.tfinger.x, 0.f, 1.f) * static_cast<float>(width_),
                     (1.f - Mathf::Clamp(e.tfinger.y, 0.f, 1.f)) * static_cast<float>(height_)};
+      fingerAt_.resize(fingerIds_.size());
+      fingerAt_[static_cast<size_t>(p.id)] = p.position;
       pending_.push_back(p);
       break;
     }
@@ -132,6 +137,40 @@ void SdlInput::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void SdlInput::suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  PointerEvent p;
+  p.kind = PointerEvent::Up;
+  for (int b = 0; b < 3; ++b)
+    if (mouseHeld_[b]) {
+      p.id = b;
+      p.position = mouse_;
+      pending_.push_back(p);
+      mouseHeld_[b] = false;
+    }
+  // Fingers on the glass are forgotten: their later drags and lifts mean nothing to the game.
+  p.touch = true;
+  for (size_t i = 0; i < fingerIds_.size(); ++i)
+    if (fingerIds_[i] != -1) {
+      p.id = static_cast<int>(i);
+      p.position = fingerAt_[i];
+      pending_.push_back(p);
+      fingerIds_[i] = -1;
+    }
+  if (finger_.down) {
+    p.id = kVirtualFingerId;
+    p.position = {finger_.x, finger_.y};
+    pending_.push_back(p);
+    finger_.down = false;
+  }
+}
+
+void SdlInput::resume() {
+  suspended_ = false;
+  lastTime_ = -1;
 }
 
 bool SdlInput::fingerHeld() const {
@@ -184,7 +223,7 @@ void SdlInput::poll(double gameTime, std::vector<PointerEvent>& out) {
   lastTime_ = now;
   out.insert(out.end(), pending_.begin(), pending_.end());
   pending_.clear();
-  if (enabled) stepFinger(dt, out);
+  if (enabled && !suspended_) stepFinger(dt, out);
 }
 
 }  // namespace hr

@@ -48,6 +48,14 @@ class SdlInput : public InputSource {
   // Whether any control of the virtual finger is held.
   bool fingerHeld() const;
 
+  // The game paused: everything the game sees held is lifted (the lifts arrive with the next
+  // poll, once the game runs again), and until resume() presses and drags on the screen are
+  // dropped; keys and gamepad state are still followed, so a control held on resuming puts
+  // the finger down again.
+  void suspend();
+  void resume();
+  bool suspended() const { return suspended_; }
+
   // Moves the virtual finger by `dt` seconds of real time and appends its events.
   void stepFinger(float dt, std::vector<PointerEvent>& out);
 
@@ -58,7 +66,11 @@ class SdlInput : public InputSource {
   float anchorX_ = 0, anchorY_ = 0;
   double lastTime_ = -1;
   std::vector<int64_t> fingerIds_;  // SDL finger id per game finger id (-1: free)
+  std::vector<Vector2> fingerAt_;   // where each game finger was last
   unsigned keys_ = 0;                // held keys, one bit each (see SdlInput.cpp)
+  bool mouseHeld_[3] = {};
+  Vector2 mouse_;
+  bool suspended_ = false;
   InputDevice fingerDevice_ = InputDevice::Keyboard;  // what last pressed a finger control
 };
 

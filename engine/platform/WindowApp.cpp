@@ -12,6 +12,7 @@
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/RenderModule.h"
+#include "engine/services/PauseControl.h"
 
 namespace hr {
 
@@ -30,6 +31,7 @@ struct WindowApp::Impl {
   std::chrono::steady_clock::time_point last;
   bool firstFrame = true;
   bool open = false;
+  bool wasPaused = false;
 
   Impl(Engine& e, WindowOptions o, std::function<void()> f) : engine(e), opt(std::move(o)), onFrame(std::move(f)) {}
 
@@ -45,6 +47,35 @@ struct WindowApp::Impl {
   void openPad(int index) {
     if (!SDL_IsGameController(index)) return;
     if (SDL_GameController* c = SDL_GameControllerOpen(index)) pads.push_back(c);
+  }
+
+  // Pause keys, focus and a resuming tap go to the pause; true when `ev` was used up there.
+  bool pauseEvent(const SDL_Event& ev) {
+    PauseControl& pause = PauseControl::of(engine);
+    switch (ev.type) {
+      case SDL_KEYDOWN: {
+        SDL_Keycode k = ev.key.keysym.sym;
+        if (k != SDLK_ESCAPE && k != SDLK_p) return false;
+        if (!ev.key.repeat) pause.pressed(k == SDLK_ESCAPE ? PauseCause::EscapeKey : PauseCause::PKey);
+        return true;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (ev.cbutton.button != SDL_CONTROLLER_BUTTON_START) return false;
+        pause.pressed(PauseCause::StartButton);
+        return true;
+      case SDL_WINDOWEVENT:
+        // A phone game pauses when it leaves the screen; a window does when it leaves the player.
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            ev.window.event == SDL_WINDOWEVENT_HIDDEN)
+          pause.lostFocus();
+        return false;
+      case SDL_MOUSEBUTTONDOWN:
+        return ev.button.which != SDL_TOUCH_MOUSEID && pause.tapped();
+      case SDL_FINGERDOWN:
+        return pause.tapped();
+      default:
+        return false;
+    }
   }
 
   void closePad(SDL_JoystickID id) {
@@ -145,6 +176,7 @@ bool WindowApp::frame() {
   bool quit = false;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    if (I.pauseEvent(ev)) continue;
     switch (ev.type) {
       case SDL_QUIT:
         quit = true;
@@ -166,6 +198,14 @@ bool WindowApp::frame() {
     }
   }
   if (quit) return false;
+  // Paused, the game must not find a finger left down when it runs again.
+  if (I.engine.paused() != I.wasPaused) {
+    I.wasPaused = I.engine.paused();
+    if (I.wasPaused)
+      I.input->suspend();
+    else
+      I.input->resume();
+  }
 
   auto now = std::chrono::steady_clock::now();
   double dt = I.firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - I.last).count();

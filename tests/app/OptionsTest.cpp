@@ -60,7 +60,7 @@ TEST(Options, HelpGoesToStdoutWithStatusZero) {
   EXPECT_EQ(p.status, 0);
   EXPECT_NE(p.message.find("--autopilot"), std::string::npos);
   // Each value's kind, the keys and the exit statuses are all in the help.
-  for (const char* part : {"--seed N", "--screenshot T:FILE", "--fixed-dt S", "--level FILE",
+  for (const char* part : {"--seed N", "--screenshot T:FILE", "--fixed-dt S", "--level FILE", "Esc or P pause",
                            "Exit status: 0", "2 on a bad argument"})
     EXPECT_NE(p.message.find(part), std::string::npos) << part << " in\n" << p.message;
 }

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SdlInput.h"
+#include "engine/services/PauseControl.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -143,6 +144,37 @@ struct Keys : hr::InputSource {
   hr::SdlInput in{540, 960};
   void poll(double, std::vector<hr::PointerEvent>& out) override { in.stepFinger(1.f / 60.f, out); }
 };
+
+// Esc on the ready screen does nothing; in the race it freezes everything under the "PAUSED"
+// overlay until pressed again.
+TEST_F(RaceFixture, ThePauseKeyFreezesTheRaceUnderItsOverlay) {
+  hr::PauseControl& pause = hr::PauseControl::of(engine);
+  PlayerSystem* racer = PlayerSystem::S();
+  auto overlayShown = [&] { return engine.find("Canvas/Pause/PausePanel") != nullptr; };
+  for (int f = 0; f < 10; ++f) engine.frame(1.0 / 60.0);
+  pause.pressed(hr::PauseCause::EscapeKey);
+  EXPECT_FALSE(engine.paused()) << "the ready screen needs no pause";
+
+  engine.input().addSource(std::make_shared<Autopilot>(engine));
+  for (int f = 0; f < 120; ++f) engine.frame(1.0 / 60.0);
+  ASSERT_TRUE(racer->startMove);
+  EXPECT_FALSE(overlayShown());
+  pause.pressed(hr::PauseCause::PKey);
+  ASSERT_TRUE(engine.paused());
+  EXPECT_TRUE(overlayShown());
+  hr::GameObject* words = engine.find("Canvas/Pause/PausePanel/Resume");
+  ASSERT_TRUE(words);
+  EXPECT_EQ(words->GetComponent<hr::Text>()->text, "tap or press P to resume");
+  const Vector3 at = racer->transform()->position();
+  const double t = engine.time().time;
+  for (int f = 0; f < 60; ++f) engine.frame(1.0 / 60.0);
+  EXPECT_EQ(racer->transform()->position(), at);
+  EXPECT_EQ(engine.time().time, t);
+  pause.pressed(hr::PauseCause::PKey);
+  EXPECT_FALSE(overlayShown());
+  for (int f = 0; f < 30; ++f) engine.frame(1.0 / 60.0);
+  EXPECT_GT(Vector3::Distance(racer->transform()->position(), at), 3.f) << "racing on";
+}
 
 // A newcomer presses the arrow alone: the race starts, the racer goes that way, and letting
 // go lifts the finger.

@@ -16,6 +16,24 @@ SDL_Event key(SDL_Keycode k, bool down) {
   return e;
 }
 
+SDL_Event mouseDown(int x, int yFromTop) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = yFromTop;
+  return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float yFromTop) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = yFromTop;
+  return e;
+}
+
 std::vector<PointerEvent> step(SdlInput& in, float dt) {
   std::vector<PointerEvent> out;
   in.stepFinger(dt, out);
@@ -153,30 +171,56 @@ TEST(SdlInput, GamepadHoldsWithTriggerOrAAndSteersWithTheStick) {
   EXPECT_EQ(in.padAxis, 0.f);
 }
 
+// A pause lifts whatever the game saw held, drops presses on the glass until it ends, and
+// still follows the keys, so a key held on resuming puts the finger down again.
+TEST(SdlInput, APauseLiftsEveryHeldPointerAndDropsPressesTillItEnds) {
+  SdlInput in(540, 960);
+  SDL_Event m = mouseDown(100, 860);
+  in.handle(m);
+  in.handle(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+  in.keyHold = true;
+  std::vector<PointerEvent> out;
+  in.poll(0.0, out);
+  in.poll(0.0, out);  // the virtual finger goes down on the poll after its key
+  ASSERT_TRUE(in.virtualFinger().down);
+
+  in.suspend();
+  in.handle(m);  // a press while paused
+  SDL_Event fm = finger(SDL_FINGERMOTION, 77, 0.6f, 0.5f);
+  in.handle(fm);
+  in.handle(key(SDLK_SPACE, false));  // keys are still followed
+  in.handle(key(SDLK_RIGHT, true));
+  in.resume();
+  out.clear();
+  in.poll(0.0, out);
+  ASSERT_EQ(out.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i].kind, PointerEvent::Up);
+  EXPECT_FALSE(out[0].touch);
+  EXPECT_EQ(out[0].id, 0);
+  EXPECT_FLOAT_EQ(out[0].position.x, 100.f);
+  EXPECT_TRUE(out[1].touch);
+  EXPECT_FLOAT_EQ(out[1].position.x, 270.f) << "lifted where it was";
+  EXPECT_EQ(out[2].id, SdlInput::kVirtualFingerId);
+  // The right arrow, held on resuming, puts it down again (the game sees that a frame on).
+  EXPECT_EQ(out[3].kind, PointerEvent::Down);
+  EXPECT_EQ(out[3].id, SdlInput::kVirtualFingerId);
+  out.clear();
+  in.handle(fm);
+  in.poll(0.0, out);
+  for (const PointerEvent& e : out) EXPECT_EQ(e.id, SdlInput::kVirtualFingerId) << "the finger held through the pause is forgotten";
+}
+
 TEST(SdlInput, MouseAndTouchArriveInBottomLeftPixels) {
   SdlInput in(540, 960);
-  SDL_Event m{};
-  m.type = SDL_MOUSEBUTTONDOWN;
-  m.button.button = SDL_BUTTON_LEFT;
-  m.button.x = 10;
-  m.button.y = 0;  // top row
+  SDL_Event m = mouseDown(10, 0);  // top row
   in.handle(m);
   SDL_Event synth = m;
   synth.button.which = SDL_TOUCH_MOUSEID;  // SDL's mouse copy of a touch: ignored
   in.handle(synth);
 
-  SDL_Event f{};
-  f.type = SDL_FINGERDOWN;
-  f.tfinger.fingerId = 987654321;
-  f.tfinger.x = 0.25f;
-  f.tfinger.y = 0.75f;
-  in.handle(f);
-  f.type = SDL_FINGERUP;
-  in.handle(f);
-  SDL_Event second = f;
-  second.type = SDL_FINGERDOWN;
-  second.tfinger.fingerId = 42;
-  in.handle(second);
+  in.handle(finger(SDL_FINGERDOWN, 987654321, 0.25f, 0.75f));
+  in.handle(finger(SDL_FINGERUP, 987654321, 0.25f, 0.75f));
+  in.handle(finger(SDL_FINGERDOWN, 42, 0.25f, 0.75f));
 
   std::vector<PointerEvent> out;
   in.poll(0.0, out);
