@@ -1,7 +1,7 @@
 #include "content/HudCanvas.h"
 
-#include "content/Art.h"
 #include "content/SceneKit.h"
+#include "content/UiKit.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,23 +16,35 @@
 using hr::Color;
 using hr::Vector2;
 using SceneKit::UiChild;
-using SceneKit::UiImage;
-using SceneKit::UiLabel;
-using SceneKit::UiOutline;
+using UiKit::Disc;
+using UiKit::Label;
+using UiKit::Outlined;
+using UiKit::Picture;
 
 namespace {
 
-const Color kCoinGold = Color::Hex(0xffd43b);
 const Color kRacerOrange = Color::Hex(0xff8c42);
+
+// The finish flag: `cells` × `cells` squares, black and white.
+std::shared_ptr<hr::Texture> checker(int cells) {
+  auto t = UiKit::Blank(cells, cells);
+  t->filterLinear = false;  // crisp squares however large it is drawn
+  for (int y = 0; y < cells; ++y)
+    for (int x = 0; x < cells; ++x) {
+      uint8_t v = (x + y) % 2 ? 0x21 : 0xff;
+      uint8_t* px = &t->pixels[static_cast<size_t>((y * cells + x) * 4)];
+      px[0] = px[1] = px[2] = v;
+      px[3] = 255;
+    }
+  return t;
+}
 
 // Top right, clear of the rank medal and the speed bar.
 void coinCounter(hr::Transform* game, UIManager* ui) {
   hr::RectTransform* root = UiChild("CoinCounter", game, {1, 1}, {1, 1}, {-120, -90}, {200, 70});
-  UiImage("Icon", root, {0, 0.5f}, {0, 0.5f}, {30, 0}, {54, 54}, Art::Disc(64, 0.f, kCoinGold), Color::white(), false);
-  UiImage("IconRim", root, {0, 0.5f}, {0, 0.5f}, {30, 0}, {54, 54}, Art::Disc(64, 0.78f, Color::Hex(0xe67700)),
-          Color::white(), false);
+  Picture("Icon", root, {0, 0.5f}, {0, 0.5f}, {30, 0}, {60, 60}, UiKit::CoinIcon(64), Color::white(), false);
   hr::Text* number =
-      UiOutline(UiLabel("Number", root, {0, 0.5f}, {0, 0.5f}, {130, 0}, {130, 60}, "0", 40, Color::white()), 2);
+      Outlined(Label("Number", root, {0, 0.5f}, {0, 0.5f}, {130, 0}, {130, 60}, "0", 40, Color::white()), 2);
   number->alignment = hr::TextAnchor::MiddleLeft;
   auto* counter = root->gameObject()->AddComponent<CoinCounter>();
   counter->text = number;
@@ -46,14 +58,12 @@ void progressStrip(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawn
   auto* back = bar->gameObject()->AddComponent<hr::Image>();
   back->color = Color(1, 1, 1, 0.55f);
   back->raycastTarget = false;
-  UiImage("Start", bar, {0.5f, 0}, {0.5f, 0}, {}, {30, 6}, nullptr, Color::white(), false);
-  UiImage("Finish", bar, {0.5f, 1}, {0.5f, 1}, {0, 14}, {30, 30},
-          Art::CheckerTexture(4, Color::white(), Color::Hex(0x212529)), Color::white(), false);
+  Picture("Start", bar, {0.5f, 0}, {0.5f, 0}, {}, {30, 6}, nullptr, Color::white(), false);
+  Picture("Finish", bar, {0.5f, 1}, {0.5f, 1}, {0, 14}, {30, 30}, checker(4), Color::white(), false);
   hr::RectTransform* dots = UiChild("Dots", bar, {0, 0}, {1, 1}, {}, {});
   hr::RectTransform* mark = UiChild("Racer", bar, {0.5f, 0}, {0.5f, 0}, {}, {36, 36});
-  UiImage("Ring", mark, {0, 0}, {1, 1}, {}, {}, Art::Disc(64, 0.f, Color::white()), Color::white(), false);
-  UiImage("Face", mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {26, 26}, Art::Disc(64, 0.f, kRacerOrange), Color::white(),
-          false);
+  Picture("Ring", mark, {0, 0}, {1, 1}, {}, {}, Disc(64, 0.f, Color::white()), Color::white(), false);
+  Picture("Face", mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {26, 26}, Disc(64, 0.f, kRacerOrange), Color::white(), false);
   auto* strip = bar->gameObject()->AddComponent<ProgressStrip>();
   strip->bar = bar;
   strip->racerMark = mark;
@@ -62,13 +72,13 @@ void progressStrip(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawn
   strip->spawner = spawner;
   strip->startIndex = startIndex;
   strip->finishIndex = finishIndex;
-  strip->dotSprite = Art::Disc(32, 0.f, Color::white());
+  strip->dotSprite = Disc(32, 0.f, Color::white());
 }
 
 // Over the road ahead of the racer, below the knock-out counter.
 void callouts(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawner) {
   hr::RectTransform* root = UiChild("Callouts", game, {0.5f, 0.6f}, {0.5f, 0.6f}, {}, {600, 110});
-  hr::Text* word = UiOutline(UiLabel("Word", root, {0, 0}, {1, 1}, {}, {}, "", 72, Color::Hex(0xffe066)), 3);
+  hr::Text* word = Outlined(Label("Word", root, {0, 0}, {1, 1}, {}, {}, "", 72, Color::Hex(0xffe066)), 3);
   auto* c = root->gameObject()->AddComponent<Callouts>();
   c->text = word;
   c->racer = racer;
@@ -78,11 +88,11 @@ void callouts(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawner) {
 void pauseOverlay(hr::Transform* root, PlayerSystem* racer) {
   hr::RectTransform* holder = UiChild("Pause", root, {0, 0}, {1, 1}, {}, {});
   hr::RectTransform* panel = UiChild("PausePanel", holder, {0, 0}, {1, 1}, {}, {});
-  UiImage("Shade", panel, {0, 0}, {1, 1}, {}, {}, nullptr, Color(0.02f, 0.06f, 0.16f, 0.55f), false);
-  UiOutline(UiLabel("Title", panel, {0.5f, 0.56f}, {0.5f, 0.56f}, {}, {640, 130}, "PAUSED", 104, Color::white()), 3);
-  hr::Text* how = UiOutline(UiLabel("Resume", panel, {0.5f, 0.47f}, {0.5f, 0.47f}, {}, {640, 60},
-                                    PauseOverlay::ResumeWords(hr::PauseCause::EscapeKey), 34, Color::white(), false),
-                            2);
+  Picture("Shade", panel, {0, 0}, {1, 1}, {}, {}, nullptr, Color(0.02f, 0.06f, 0.16f, 0.55f), false);
+  Outlined(Label("Title", panel, {0.5f, 0.56f}, {0.5f, 0.56f}, {}, {640, 130}, "PAUSED", 104, Color::white()), 3);
+  hr::Text* how = Outlined(Label("Resume", panel, {0.5f, 0.47f}, {0.5f, 0.47f}, {}, {640, 60},
+                                 PauseOverlay::ResumeWords(hr::PauseCause::EscapeKey), 34, Color::white(), false),
+                           2);
   auto* overlay = holder->gameObject()->AddComponent<PauseOverlay>();
   overlay->panel = panel;
   overlay->resumeText = how;
@@ -93,7 +103,7 @@ void pauseOverlay(hr::Transform* root, PlayerSystem* racer) {
 
 void HudCanvas::Build(const RaceCanvas& canvas, PlayerSystem* racer, EnemySpawner* spawner, int startIndex,
                       int finishIndex) {
-  hr::Transform* game = canvas.gamePanel;
+  hr::Transform* game = canvas.root->transform()->Find("MainPanel/GamePanel");
   coinCounter(game, canvas.root->GetComponent<UIManager>());
   progressStrip(game, racer, spawner, startIndex, finishIndex);
   callouts(game, racer, spawner);
