@@ -132,7 +132,6 @@ void sound() {
   sm->soundSource = source(false);
   sm->soundSource_roll = source(true);
   SoundBank::Fill(*sm);
-  return spawner;
 }
 
 }  // namespace
