@@ -11,10 +11,16 @@
 void Callouts::Say(const std::string& word) {
   current_ = word;
   age_ = 0.f;
+  streak_ = 0;
   if (text) {
     text->text = word;
     text->gameObject()->SetActive(true);
   }
+}
+
+std::string Callouts::KnockOutWord(int n) {
+  static const char* const kWords[] = {"KNOCK-OUT!", "DOUBLE KNOCK-OUT!", "TRIPLE KNOCK-OUT!"};
+  return n <= 3 ? kWords[std::max(n, 1) - 1] : "MULTI KNOCK-OUT!";
 }
 
 void Callouts::Start() {
@@ -35,13 +41,23 @@ void Callouts::Update() {
     flip_ = r->inFlip;
   }
   if (EnemySpawner* s = spawner.get()) {
-    if (s->allBeHitNum > knockouts_) Say("KNOCK-OUT!");
+    int fresh = s->allBeHitNum - knockouts_;
     knockouts_ = s->allBeHitNum;
+    if (fresh > 0 && streak_ > 0) {
+      // More under the word already showing: the word grows, its time does not.
+      streak_ += fresh;
+      current_ = KnockOutWord(streak_);
+      if (text) text->text = current_;
+    } else if (fresh > 0 && current_.empty()) {
+      Say(KnockOutWord(fresh));
+      streak_ = fresh;
+    }
   }
   if (current_.empty()) return;
   age_ += hr::Time::deltaTime();
   if (age_ >= showTime) {
     current_.clear();
+    streak_ = 0;
     if (text) text->gameObject()->SetActive(false);
     return;
   }

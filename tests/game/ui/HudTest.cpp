@@ -160,6 +160,29 @@ TEST_F(HudFixture, CalloutsNameEachBoostJumpFlipAndKnockOutAndGoWithinASecond) {
   frames(1);
   EXPECT_EQ(c->Current(), "JUMP!");
   EXPECT_LT(c->Age(), 0.02f);
+
+  // Knock-outs (the counter already counts them) never cover the racer's own word...
+  ++spawner->allBeHitNum;
+  frames(1);
+  EXPECT_EQ(c->Current(), "JUMP!");
+  frames(60);
+  // ...and a streak under one word grows the word without keeping it on longer.
+  ++spawner->allBeHitNum;
+  frames(10);
+  spawner->allBeHitNum += 2;
+  frames(1);
+  EXPECT_EQ(c->Current(), "TRIPLE KNOCK-OUT!");
+  // A knock-out every tenth of a second for two seconds: each word still goes in time, and
+  // the next knock-out after it starts afresh.
+  int fresh = 0;
+  for (int f = 0; f < 120; ++f) {
+    if (f % 6 == 0) ++spawner->allBeHitNum;
+    frames(1);
+    if (c->Current().empty()) continue;
+    EXPECT_LT(c->Age(), c->showTime);
+    fresh += c->Current() == "KNOCK-OUT!" && c->Age() < 0.02f;
+  }
+  EXPECT_GE(fresh, 1);
 }
 
 }  // namespace
