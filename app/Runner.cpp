@@ -48,7 +48,7 @@ uint64_t freshSeed() { return std::random_device{}(); }
 
 }  // namespace
 
-int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
+int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWatch* watch) {
   auto bad = [&](const std::string& line) {
     // Paths and names come from the command line: one printable line whatever they hold.
     err << OneLine(line) << '\n';
@@ -117,11 +117,19 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
 
   int status = 0;
   auto wallStart = std::chrono::steady_clock::now();
+  auto started = [&] {
+    if (watch && watch->started) watch->started(engine);
+  };
+  auto frameDone = [&] {
+    if (watch && watch->frameDone) watch->frameDone(engine);
+  };
   if (o.headless) {
+    started();
     engine.loadSceneNow(o.scene);
     double limit = o.seconds ? *o.seconds : kUnattendedSeconds;
     while (engine.time().time + kTimeSlack < limit) {
       engine.frame(o.frameDt);
+      frameDone();
       if (!o.seconds && raceOver(engine)) break;
     }
   } else {
@@ -135,10 +143,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     std::string error;
     if (!window.open(error)) return bad("hillrush: " + error);
     AttachGroundProbe(engine);
+    started();
     // The scene is built once the window has attached the renderer, so its objects are seen.
     engine.loadSceneNow(o.scene);
-    while (window.frame()) {
-    }
+    while (window.frame()) frameDone();
     window.close();
     for (auto& f : window.failures()) {
       err << "hillrush: --screenshot " << OneLine(f) << '\n';
@@ -166,14 +174,14 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
   return status;
 }
 
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const RunWatch* watch) {
   ParsedOptions p = ParseOptions(args);
   if (!p.options) {
     (p.status == 0 ? out : err) << p.message << (p.message.empty() || p.message.back() == '\n' ? "" : "\n");
     return p.status;
   }
   try {
-    return RunGame(*p.options, out, err);
+    return RunGame(*p.options, out, err, watch);
   } catch (const std::exception& e) {
     err << "hillrush: " << OneLine(e.what()) << '\n';
     return 1;

@@ -1,9 +1,27 @@
-// A rendered frame under the desktop GL driver (Mesa's llvmpipe in CI): a portrait 540x960
-// window with a ground, a few hundred lit props sharing meshes, particles, labels and the
-// UI overlay. Run under `xvfb-run -a` when there is no display; without a window it reports
-// an error instead of a figure.
+// A rendered frame under the desktop GL driver (Mesa's llvmpipe in CI). BM_RenderedFrame: a
+// portrait 540x960 window with a ground, a few hundred lit props sharing meshes, particles,
+// labels and the UI overlay. BM_RaceFrame: the race scene raced by the autopilot, every frame
+// 1/60 s of game time, so each run draws the same frames: cpu_ms is the CPU of all threads
+// (the rasteriser's too) per frame, the figure the machine's load moves least. Under
+// `valgrind --tool=callgrind --instr-atstart=no` only the measured frames are counted.
+// Pin it to cores and set LP_NUM_THREADS from the command line to see a small machine. Run
+// under `xvfb-run -a` when there is no display; without a window it reports an error
+// instead of a figure.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+#include "app/EngineSetup.h"
+#include "content/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -11,6 +29,7 @@
 #include "engine/graphics/TextMesh.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/render/RenderModule.h"
+#include "engine/services/RunHooks.h"
 
 #include <epoxy/gl.h>
 
@@ -81,6 +100,66 @@ void BM_RenderedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderedFrame)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double processCpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Args: width, height.
+void BM_RaceFrame(benchmark::State& state) {
+  EngineConfig cfg;
+  cfg.width = static_cast<int>(state.range(0));
+  cfg.height = static_cast<int>(state.range(1));
+  cfg.seed = 1;
+  Engine engine(cfg);
+  app::AddEngineModules(engine);
+  RegisterGameScenes(engine);
+  WindowOptions opt;
+  opt.width = cfg.width;
+  opt.height = cfg.height;
+  opt.vsync = false;
+  opt.frameDt = 1.0 / 60.0;
+  WindowApp app(engine, opt);
+  std::string error;
+  if (!app.open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  app::AttachGroundProbe(engine);
+  engine.input().addSource(RunHooks::of(engine).autopilot(engine));
+  engine.loadSceneNow("MainScene");
+  while (engine.time().time < 3.0) engine.frame(0.1);  // the tap, and up to speed, in few frames
+  app.frame();
+  double cpu0 = processCpuSeconds();
+  CALLGRIND_START_INSTRUMENTATION;
+  for (auto _ : state) {
+    app.frame();
+    glFinish();
+  }
+  CALLGRIND_STOP_INSTRUMENTATION;
+  double frames = static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = (processCpuSeconds() - cpu0) / frames * 1000.0;
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["draws"] = engine.module<RenderModule>()->stats().drawCalls;
+  app.close();
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// HR_RACE_FRAMES sets how many race frames are measured (few under callgrind).
+int main(int argc, char** argv) {
+  const char* frames = std::getenv("HR_RACE_FRAMES");
+  benchmark::RegisterBenchmark("BM_RaceFrame", BM_RaceFrame)
+      ->Args({540, 960})
+      ->Args({1280, 720})
+      ->Iterations(frames ? std::max(1, std::atoi(frames)) : 240)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "content/Autopilot.h"
 #include "content/LoadingScreen.h"
@@ -11,6 +12,7 @@
 #include "game/camera/RadialBlurShader.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
+#include "game/track/Car.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -21,6 +23,7 @@ struct RaceObjects {
   hr::Ref<PlayerSystem> player;
   hr::Ref<UIManager> ui;
   hr::Ref<EnemySpawner> spawner;
+  std::vector<hr::Ref<Car>> cars;  // placed with the level, none come later
 
   PlayerSystem* find(hr::Engine& e) {
     if (!player) {
@@ -28,10 +31,19 @@ struct RaceObjects {
       if (!player) return nullptr;
       ui = e.findObjectOfType<UIManager>();
       spawner = e.findObjectOfType<EnemySpawner>();
+      cars.clear();
+      for (Car* c : e.findObjectsOfType<Car>()) cars.emplace_back(c);
     }
     return player.get();
   }
 };
+
+int racers(RaceObjects& race, hr::Engine& e) {
+  if (!race.find(e)) return 0;
+  int n = 1;
+  for (auto& c : race.cars) n += c ? 1 : 0;
+  return n;
+}
 
 std::optional<hr::RacerTrace> trace(RaceObjects& race, hr::Engine& e) {
   PlayerSystem* p = race.find(e);
@@ -97,6 +109,7 @@ void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
   auto race = std::make_shared<RaceObjects>();
   hooks.trace = [race](hr::Engine& e) { return trace(*race, e); };
   hooks.result = [race](hr::Engine& e) { return result(*race, e); };
+  hooks.racers = [race](hr::Engine& e) { return racers(*race, e); };
   hooks.autopilot = [shared](hr::Engine& e) {
     return std::make_shared<Autopilot>(e, *shared ? (*shared)->roadWidth : LevelData{}.roadWidth);
   };

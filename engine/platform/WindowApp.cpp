@@ -209,6 +209,7 @@ bool WindowApp::frame() {
 
   auto now = std::chrono::steady_clock::now();
   double dt = I.firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - I.last).count();
+  if (I.opt.frameDt > 0) dt = I.opt.frameDt;
   I.last = now;
   I.firstFrame = false;
   I.engine.frame(dt);  // the renderer draws at the end of the frame

@@ -16,6 +16,7 @@ struct WindowOptions {
   std::vector<std::pair<double, std::string>> screenshots;  // game time -> PNG path
   std::string title = "Hillrush";
   bool vsync = true;
+  double frameDt = 0;  // game seconds per frame; 0 = the real time between frames (benchmarks fix it)
 };
 
 // The window and its per-frame work, for loops that are not ours (a browser calls frame()

@@ -53,6 +53,9 @@ class RunHooks : public EngineModule {
   std::function<std::optional<RacerTrace>(Engine&)> trace;
   // The race's outcome so far, read when the run ends; empty while no race scene is loaded.
   std::function<std::optional<RaceResult>(Engine&)> result;
+  // How many racers the race simulates right now: the player's, the living opponents and
+  // the traffic cars (benchmarks count racer-seconds with it); 0 while no race is loaded.
+  std::function<int(Engine&)> racers;
   // Makes the bot finger for --autopilot: a source of pointer events like a real touch.
   std::function<std::shared_ptr<InputSource>(Engine&)> autopilot;
 
