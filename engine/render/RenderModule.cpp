@@ -130,7 +130,7 @@ struct MeshItem {
 
 struct RenderModule::Impl {
   GpuCache cache;
-  GlProgram meshProgram, dynProgram, skyProgram, copyProgram;
+  GlProgram meshProgram, flatProgram, dynProgram, skyProgram, copyProgram;
   struct Effect {
     std::unique_ptr<GlProgram> program;
     unsigned version = 0;
@@ -193,6 +193,48 @@ struct RenderModule::Impl {
     return calls;
   }
 
+  // The camera's image effects this frame, and the passes they asked for: pictures 0 and 1
+  // are the two targets, kWindow the window. Kept between frames so a steady chain allocates
+  // nothing.
+  static constexpr int kWindow = 2;
+  struct Pass {
+    int src = 0, dst = 0;
+    bool copy = true;
+    Material material;
+  };
+  std::vector<Behaviour*> chain;
+  std::vector<Pass> passes;
+  size_t passCount = 0;
+  int chainEnd = 0;  // the target holding the picture when no pass wrote the window
+
+  // Runs each effect's image step on stand-ins of the pictures and keeps the passes it asks
+  // for; each step reads the last picture written, and one that writes nothing passes it on.
+  // True when some pass would change the picture.
+  bool recordEffects(const std::vector<Behaviour*>& list, int w, int h) {
+    passCount = 0;
+    RenderTexture pictures[3];
+    for (RenderTexture& p : pictures) p.width = w, p.height = h;
+    ImageStep::BlitFn keep = [this, &pictures](const RenderTexture& src, RenderTexture& dst, const Material* m) {
+      if (passCount == passes.size()) passes.emplace_back();
+      Pass& p = passes[passCount++];
+      p.src = static_cast<int>(&src - pictures);
+      p.dst = static_cast<int>(&dst - pictures);
+      p.copy = m == nullptr;
+      if (m) p.material = *m;
+    };
+    int cur = 0;
+    for (size_t k = 0; k < list.size(); ++k) {
+      bool last = k + 1 == list.size();
+      ImageStep step(&pictures[cur], &pictures[last ? kWindow : 1 - cur], keep);
+      list[k]->OnRenderImage(step);
+      if (step.blitCount() > 0 && !last) cur = 1 - cur;
+    }
+    chainEnd = cur;
+    for (size_t k = 0; k < passCount; ++k)
+      if (!passes[k].copy && !ImageEffectPassesThrough(passes[k].material, w, h)) return true;
+    return false;
+  }
+
   GlProgram* effectProgram(const std::string& name) {
     const std::string* src = FindImageEffectShader(name);
     if (!src) {
@@ -248,7 +290,9 @@ void RenderModule::attach() {
   impl_ = std::make_unique<Impl>();
   Impl& I = *impl_;
   std::string err;
-  if (!I.meshProgram.build(shaders::kMeshVertex, shaders::kMeshFragment, err) ||
+  const std::string shade = shaders::kMeshShade;
+  if (!I.meshProgram.build(shade + shaders::kMeshVertex, shade + shaders::kMeshFragment, err) ||
+      !I.flatProgram.build("#define FLAT\n" + shade + shaders::kMeshVertex, shaders::kMeshFlatFragment, err) ||
       !I.dynProgram.build(shaders::kDynamicVertex, shaders::kDynamicFragment, err) ||
       !I.skyProgram.build(shaders::kSkyVertex, shaders::kSkyFragment, err) ||
       !I.copyProgram.build(shaders::kEffectVertex, std::string(shaders::kEffectFragmentHeader) + shaders::kCopyFragment,
@@ -354,12 +398,15 @@ void RenderModule::render() {
     I.lightColor = Color(1.f, 0.97f, 0.9f);
   }
 
-  // --- where the scene goes: the window, or the first picture of the effect chain ---
-  std::vector<Behaviour*> effects;
+  // --- where the scene goes: the window, or the first picture of the effect chain. The
+  // effects are asked first; when every pass they ask for leaves the picture as it is (a blur
+  // at rest), the scene goes straight into the window and no pass runs ---
+  I.chain.clear();
   if (cam)
     for (Behaviour* b : engine_.imageSteps())
-      if (b && b->alive() && b->gameObject() == cam->gameObject() && b->isActiveAndEnabled()) effects.push_back(b);
-  if (!effects.empty()) {
+      if (b && b->alive() && b->gameObject() == cam->gameObject() && b->isActiveAndEnabled()) I.chain.push_back(b);
+  const bool throughEffects = !I.chain.empty() && I.recordEffects(I.chain, W, H);
+  if (throughEffects) {
     I.targets[0].ensure(W, H, true);
     I.targets[1].ensure(W, H, false);
     glBindFramebuffer(GL_FRAMEBUFFER, I.targets[0].fbo);
@@ -453,21 +500,25 @@ void RenderModule::render() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.instanceData.size() * sizeof(float)),
                  I.instanceData.data(), GL_STREAM_DRAW);
 
-    GlProgram& mp = I.meshProgram;
-    mp.use();
-    glUniformMatrix4fv(mp.loc("u_viewProj"), 1, GL_FALSE, I.viewProj.data());
-    setVec3(mp, "u_camPos", I.camPos);
-    setVec3(mp, "u_lightDir", I.lightDir);
-    setColor3(mp, "u_lightColor", I.lightColor);
-    setColor3(mp, "u_ambientSky", rs.ambient);
-    setColor3(mp, "u_ambientGround", rs.ambient * 0.55f);
-    glUniform4f(mp.loc("u_fog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f, 0.f);
-    setColor3(mp, "u_fogColor", rs.fogColor);
-    glUniform1i(mp.loc("u_tex"), 0);
+    // Both mesh programs get the frame's values; each batch then uses the one it needs.
+    for (GlProgram* p : {&I.meshProgram, &I.flatProgram}) {
+      p->use();
+      glUniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, I.viewProj.data());
+      setVec3(*p, "u_camPos", I.camPos);
+      setVec3(*p, "u_lightDir", I.lightDir);
+      setColor3(*p, "u_lightColor", I.lightColor);
+      setColor3(*p, "u_ambientSky", rs.ambient);
+      setColor3(*p, "u_ambientGround", rs.ambient * 0.55f);
+      glUniform4f(p->loc("u_fog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f, 0.f);
+      setColor3(*p, "u_fogColor", rs.fogColor);
+    }
+    I.meshProgram.use();
+    glUniform1i(I.meshProgram.loc("u_tex"), 0);
     glActiveTexture(GL_TEXTURE0);
 
     size_t instanceBase = 0;
     auto drawList = [&](std::vector<MeshItem>& list, bool batch) {
+      GlProgram* current = nullptr;
       size_t i = 0;
       while (i < list.size()) {
         size_t j = i + 1;
@@ -475,6 +526,9 @@ void RenderModule::render() {
           while (j < list.size() && list[j].mesh == list[i].mesh && list[j].material == list[i].material) ++j;
         const Material& m = *list[i].material;
         const GpuCache::MeshGpu& g = I.cache.mesh(*list[i].mesh);
+        // Untextured meshes finish their colour per vertex (the flat program).
+        GlProgram& mp = m.mainTexture ? I.meshProgram : I.flatProgram;
+        if (&mp != current) mp.use(), current = &mp;
         if (m.doubleSided)
           glDisable(GL_CULL_FACE);
         else
@@ -485,7 +539,7 @@ void RenderModule::render() {
         bool unlit = m.shader == "Unlit" || m.shader == "Sprite" || m.shader == "Particle";
         glUniform1f(mp.loc("u_unlit"), unlit ? 1.f : 0.f);
         glUniform1i(mp.loc("u_twoSided"), m.doubleSided ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, I.cache.texture(m.mainTexture.get()));
+        if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, I.cache.texture(m.mainTexture.get()));
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
         const size_t stride = kInstanceFloats * sizeof(float), base = (instanceBase + i) * stride;
@@ -520,8 +574,11 @@ void RenderModule::render() {
       glUniform4f(I.skyProgram.loc("u_fog"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? 1.f : 0.f);
       setVec3(I.skyProgram, "u_lightDir", I.lightDir);
       setColor3(I.skyProgram, "u_lightColor", I.lightColor);
+      // Cells of about 48 pixels: the gradient is smooth at that size.
+      const int columns = std::max(4, W / 48), rows = std::max(4, H / 48);
+      glUniform2f(I.skyProgram.loc("u_cells"), static_cast<float>(columns), static_cast<float>(rows));
       glBindVertexArray(I.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
       ++stats_.drawCalls;
       glDepthMask(GL_TRUE);
     }
@@ -541,7 +598,6 @@ void RenderModule::render() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // See-through meshes, far to near.
-    mp.use();
     drawList(I.transparent, false);
 
     // Sprites, particles, labels and lines, far to near.
@@ -567,36 +623,17 @@ void RenderModule::render() {
     glDepthMask(GL_TRUE);
   }
 
-  // --- image effects: each step reads the last picture; one that writes nothing passes it on ---
-  if (!effects.empty()) {
-    int cur = 0;
-    // The last step writes straight into the window: a full-screen copy less per frame.
-    Target window;
-    window.width = W, window.height = H;
-    RenderTexture rts[3];
-    for (int k = 0; k < 3; ++k) {
-      rts[k].width = W, rts[k].height = H;
-      rts[k].gpu = std::shared_ptr<void>(k < 2 ? &I.targets[k] : &window, [](void*) {});
-    }
-    ImageStep::BlitFn fn = [&I](const RenderTexture& src, RenderTexture& dst, const Material* m) {
-      auto* s = static_cast<Target*>(src.gpu.get());
-      auto* d = static_cast<Target*>(dst.gpu.get());
-      I.blit(s->color, s->width, s->height, d->fbo, d->width, d->height, m);
-    };
+  // --- the effects' passes, as they asked for them; the last picture reaches the window ---
+  if (throughEffects) {
     bool onWindow = false;
-    for (size_t k = 0; k < effects.size(); ++k) {
-      bool last = k + 1 == effects.size();
-      ImageStep step(&rts[cur], &rts[last ? 2 : 1 - cur], fn);
-      effects[k]->OnRenderImage(step);
-      if (step.blitCount() > 0) {
-        if (last)
-          onWindow = true;
-        else
-          cur = 1 - cur;
-      }
+    for (size_t k = 0; k < I.passCount; ++k) {
+      const Impl::Pass& p = I.passes[k];
+      GLuint dst = p.dst == Impl::kWindow ? 0 : I.targets[p.dst].fbo;
+      I.blit(I.targets[p.src].color, W, H, dst, W, H, p.copy ? nullptr : &p.material);
+      onWindow |= p.dst == Impl::kWindow;
       ++stats_.drawCalls;
     }
-    if (!onWindow) I.blit(I.targets[cur].color, W, H, 0, W, H, nullptr);
+    if (!onWindow) I.blit(I.targets[I.chainEnd].color, W, H, 0, W, H, nullptr);
   }
 
   // --- the interface on top, in engine screen pixels ---

@@ -25,12 +25,17 @@ uniform vec4 u_fog;          // start, end, on, unused
 uniform float u_rimLerp;     // the material's "_RimLerp"
 uniform bool u_twoSided;
 // Lit per vertex: the meshes are low-poly and the pixels are what a software rasteriser pays
-// for. The fragment keeps the texture, the shoulder, the rim tint and the fog mix.
+// for. Untextured meshes (FLAT) finish their colour here too and the pixel only copies it;
+// textured ones keep the texture, the shoulder, the rim tint and the fog mix per pixel.
+#ifdef FLAT
+out vec4 v_final;
+#else
 out vec4 v_color;
 out vec2 v_uv;
 out vec3 v_light;
 out vec3 v_add;
 out vec2 v_rimFog;
+#endif
 void main() {
   mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
   vec4 w = model * vec4(a_pos, 1.0);
@@ -50,13 +55,37 @@ void main() {
   float specular = nh8 * nh8 * nh8 * 0.12 * step(0.0, ndl);
   float rim = 1.0 - max(dot(n, v), 0.0);
   float fresnel = rim * rim * rim;
-  v_light = ambient + u_lightColor * diffuse;
-  v_add = u_lightColor * specular + u_ambientSky * fresnel * 0.12;
-  v_rimFog = vec2(clamp(fresnel * 1.6 * u_rimLerp, 0.0, 1.0),
-                  u_fog.z * clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0));
-  v_color = u_color * a_color;
+  vec3 light = ambient + u_lightColor * diffuse;
+  vec3 add = u_lightColor * specular + u_ambientSky * fresnel * 0.12;
+  vec2 rimFog = vec2(clamp(fresnel * 1.6 * u_rimLerp, 0.0, 1.0),
+                     u_fog.z * clamp((dist - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0));
+  vec4 color = u_color * a_color;
+#ifdef FLAT
+  v_final = vec4(shade(color.rgb, light, add, rimFog), color.a);
+#else
+  v_color = color;
   v_uv = a_uv;
+  v_light = light;
+  v_add = add;
+  v_rimFog = rimFog;
+#endif
   gl_Position = u_viewProj * w;
+}
+)";
+
+const char* const kMeshShade = R"(
+uniform vec3 u_fogColor;
+uniform vec3 u_rimColor;
+uniform float u_unlit;
+// The lit colour of a surface: a soft shoulder instead of a hard clip (so sunlit snow keeps
+// its shading), the rim tint, the unlit choice and the fog.
+vec3 shade(vec3 base, vec3 light, vec3 add, vec2 rimFog) {
+  vec3 col = base * light + add;
+  vec3 over = max(col - 0.8, 0.0);
+  col = min(col, 0.8) + 0.2 * (1.0 - exp(-over * 5.0));
+  col = mix(col, u_rimColor, rimFog.x);
+  col = mix(col, base, u_unlit);
+  return mix(col, u_fogColor, rimFog.y);
 }
 )";
 
@@ -67,20 +96,17 @@ in vec3 v_light;
 in vec3 v_add;
 in vec2 v_rimFog;  // rim tint, fog
 uniform sampler2D u_tex;
-uniform vec3 u_fogColor;
-uniform vec3 u_rimColor;
-uniform float u_unlit;
 out vec4 fragColor;
 void main() {
   vec4 base = v_color * texture(u_tex, v_uv);
-  vec3 col = base.rgb * v_light + v_add;
-  // Soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
-  vec3 over = max(col - 0.8, 0.0);
-  col = min(col, 0.8) + 0.2 * (1.0 - exp(-over * 5.0));
-  col = mix(col, u_rimColor, v_rimFog.x);
-  col = mix(col, base.rgb, u_unlit);
-  fragColor = vec4(mix(col, u_fogColor, v_rimFog.y), base.a);
+  fragColor = vec4(shade(base.rgb, v_light, v_add, v_rimFog), base.a);
 }
+)";
+
+const char* const kMeshFlatFragment = R"(
+in vec4 v_final;
+out vec4 fragColor;
+void main() { fragColor = v_final; }
 )";
 
 const char* const kDynamicVertex = R"(
@@ -119,32 +145,48 @@ void main() {
 
 const char* const kSkyVertex = R"(
 uniform mat4 u_invViewProj;
-out vec3 v_dir;
 uniform vec3 u_camPos;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
-  v_dir = far.xyz / far.w - u_camPos;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec3 v_dir;
+uniform vec2 u_cells;        // columns and rows of the grid over the screen
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec4 u_fog;          // the fog colour, and whether fog is on
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
-out vec4 fragColor;
+out vec3 v_dir;
+out vec3 v_col;
+out float v_sun;
+// The sky is smooth but for the sun's disc: a grid of cells over the screen colours it per
+// vertex (six vertices a cell, from gl_VertexID), and pixels add only the disc.
+const vec2 kCorner[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
+                                vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
 void main() {
+  int cell = gl_VertexID / 6, columns = int(u_cells.x);
+  vec2 c = vec2(float(cell % columns), float(cell / columns)) + kCorner[gl_VertexID % 6];
+  vec2 p = c / u_cells * 2.0 - 1.0;
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  v_dir = far.xyz / far.w - u_camPos;
   vec3 d = normalize(v_dir);
-  vec3 col = d.y >= 0.0 ? mix(u_horizon, u_top, pow(d.y, 0.55)) : u_ground;
+  vec3 col = d.y >= 0.0 ? mix(u_horizon, u_top, pow(max(d.y, 0.0), 0.55)) : u_ground;
   // Near the horizon the sky melts into the fog, so fogged ground meets it without a seam.
   col = mix(col, u_fog.rgb, u_fog.a * (1.0 - smoothstep(-0.02, 0.12, d.y)));
-  float sun = max(dot(d, -u_lightDir), 0.0);
-  col += u_lightColor * (pow(sun, 400.0) * 0.9 + pow(sun, 12.0) * 0.12);
+  v_sun = max(dot(d, -u_lightDir), 0.0);
+  v_col = col + u_lightColor * pow(v_sun, 12.0) * 0.12;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 v_dir;
+in vec3 v_col;
+in float v_sun;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+out vec4 fragColor;
+void main() {
+  vec3 col = v_col;
+  // The disc (sun^400) is below a 255th of its light beyond 0.986.
+  if (v_sun > 0.98) col += u_lightColor * (pow(max(dot(normalize(v_dir), -u_lightDir), 0.0), 400.0) * 0.9);
   fragColor = vec4(col, 1.0);
 }
 )";

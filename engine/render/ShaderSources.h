@@ -4,13 +4,18 @@ namespace hr::shaders {
 
 // Built-in GLSL bodies (no #version line; see GlslPreamble). All GLSL ES 3.0 compatible.
 
-// Lit and unlit meshes: per-instance model matrix in attributes 4..7.
+// Lit and unlit meshes: per-instance model matrix in attributes 4..7. Both stages start with
+// kMeshShade; a program for untextured meshes puts "#define FLAT" before the vertex stage and
+// takes kMeshFlatFragment.
 extern const char* const kMeshVertex;
+extern const char* const kMeshShade;
 extern const char* const kMeshFragment;
+extern const char* const kMeshFlatFragment;
 // Sprites, particles, labels, lines, blob shadows and the UI: position, uv, colour.
 extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;
-// The sky gradient, a full-screen triangle behind everything.
+// The sky gradient, a grid of cells over the screen behind everything (u_cells columns and
+// rows, six vertices a cell).
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Image effects: full-screen triangle with v_uv; the fragment header declares the inputs.

@@ -1,24 +1,43 @@
 #include "game/camera/RadialBlurShader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/graphics/ImageEffectShader.h"
+#include "engine/graphics/Material.h"
+
+namespace {
+
+// How far the taps reach toward the centre, as a share of the way there per unit of "_BlurScale".
+constexpr float kReach = 13.5f;
+
+// The streak is shorter than half a pixel everywhere: every tap reads the pixel itself.
+bool passesThrough(const hr::Material& m, int width, int height) {
+  hr::Vector3 c = m.GetVector("_Center");
+  float w = static_cast<float>(width), h = static_cast<float>(height);
+  float far = 0.f;
+  for (float x : {0.f, 1.f})
+    for (float y : {0.f, 1.f}) far = std::max(far, std::hypot((c.x - x) * w, (c.y - y) * h));
+  return std::fabs(kReach * m.GetFloat("_BlurScale")) * far < 0.5f;
+}
+
+}  // namespace
 
 void RegisterRadialBlurShader() {
-  // Up to ten taps toward the centre over the same reach; the centre itself stays sharp and
-  // the edges streak most. Where the streak is short (near the centre, at low speed) fewer
-  // taps cover it at the same spacing: the software rasteriser pays per tap.
-  static const char* kSource = R"(
+  // Eight taps from the pixel toward the centre: the centre itself stays sharp and the edges
+  // streak most. A fixed count: a software rasteriser runs a loop of varying length at the
+  // pace of its longest lane, and pays for the counting besides.
+  static const std::string kSource = R"(
 uniform vec4 _Center;
 uniform float _BlurScale;
 void main() {
   vec2 dir = _Center.xy - v_uv;
-  float reach = 13.5 * _BlurScale;
-  float pixels = reach * length(dir * _MainTex_TexelSize.zw);
-  int taps = int(clamp(ceil(pixels / 3.0) + 1.0, 1.0, 10.0));
-  float stride = taps > 1 ? reach / float(taps - 1) : 0.0;
+  vec2 step = dir * ()" + std::to_string(kReach) + R"( * _BlurScale / 7.0);
   vec4 sum = vec4(0.0);
-  for (int i = 0; i < taps; ++i) sum += texture(_MainTex, _Center.xy - dir * (1.0 - float(i) * stride));
-  fragColor = sum / float(taps);
+  for (int i = 0; i < 8; ++i) sum += texture(_MainTex, v_uv + float(i) * step);
+  fragColor = sum * 0.125;
 }
 )";
-  hr::RegisterImageEffectShader("RadialBlur", kSource);
+  hr::RegisterImageEffectShader("RadialBlur", kSource, passesThrough);
 }
