@@ -40,7 +40,7 @@ struct RaceObjects {
 
 int racers(RaceObjects& race, hr::Engine& e) {
   if (!race.find(e)) return 0;
-  int n = 1;
+  int n = 1 + (race.spawner ? race.spawner->LivingCount() : 0);
   for (auto& c : race.cars) n += c ? 1 : 0;
   return n;
 }
