@@ -77,8 +77,12 @@ void progressStrip(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawn
 
 // Over the road ahead of the racer, below the knock-out counter.
 void callouts(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawner) {
-  hr::RectTransform* root = UiChild("Callouts", game, {0.5f, 0.6f}, {0.5f, 0.6f}, {}, {600, 110});
+  hr::RectTransform* root = UiChild("Callouts", game, {0.5f, 0.6f}, {0.5f, 0.6f}, {}, {660, 110});
   hr::Text* word = Outlined(Label("Word", root, {0, 0}, {1, 1}, {}, {}, "", 72, Color::Hex(0xffe066)), 3);
+  // "MULTI KNOCK-OUT!" at full size is wider than a portrait screen.
+  word->resizeTextForBestFit = true;
+  word->resizeTextMinSize = 30;
+  word->resizeTextMaxSize = 72;
   auto* c = root->gameObject()->AddComponent<Callouts>();
   c->text = word;
   c->racer = racer;
