@@ -194,7 +194,9 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   }
   im.world.addCollisionObject(o, LayerMask::bitOf(c->layer_), static_cast<int>(roles));
   im.grid.add(o);
-  im.noteAdded();
+  // Movers live in the broadphase's moving set, which Bullet tidies as it goes; only static
+  // shapes (a scene being built) need the whole trees rebuilt. A knock-out's parts are movers.
+  if (!c->owner_) im.noteAdded();
   // Movers stay awake; static shapes sleep so static pairs never reach the narrow phase.
   o->forceActivationState(c->owner_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }

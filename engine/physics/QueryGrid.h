@@ -2,8 +2,9 @@
 // A flat grid over the ground plane holding every collision object of the world, for the
 // short queries the game makes by the thousand (controller sweeps, ground rays). Bullet's
 // broadphase trees cost a long walk per query once hundreds of movers share them; here a
-// query looks at the few cells under its box. Objects too large for the grid (a whole road)
-// sit in a short list that every query checks. Physics sources only.
+// query looks at the few cells under its box. An object is filed in every cell its box
+// covers, up to a road section's worth; only those larger still (a whole ground plane) sit in
+// a short list that every query checks. Physics sources only.
 #include <LinearMath/btVector3.h>
 
 #include <cstdint>
@@ -55,7 +56,9 @@ class QueryGrid {
 
  private:
   static constexpr float kCell = 4.f;
-  static constexpr int64_t kMaxObjectCells = 64;
+  // A track's sections and walls cover a few hundred cells each: filed in them, a query
+  // meets only the two or three under it instead of testing every section's box.
+  static constexpr int64_t kMaxObjectCells = 4096;
   static constexpr int64_t kMaxQueryCells = 64;
 
   struct Entry {
