@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -46,17 +48,27 @@ class GameObject : public Object {
   }
   Component* addComponent(std::unique_ptr<Component> c);
 
+  // `c` as a T, or null. A final class is matched by its exact type: a failed dynamic_cast
+  // walks the whole class tree, and layout asks a canvas for its scaler many times a frame.
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
+
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+      if (auto* t = as<T>(c.get()); t && c->alive()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+      if (auto* t = as<T>(c.get()); t && c->alive()) out.push_back(t);
     return out;
   }
   template <class T>

@@ -24,7 +24,7 @@ Registry& registry() {
 
 // Top down, handing each rect its parent's rect, so a pass is linear in the tree's size.
 void Canvas::syncTree(Transform* t, const Rect* parentRect) {
-  if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+  if (auto* rt = RectTransform::of(t)) {
     rt->syncIn(parentRect);
     Rect own = rt->rectIn(parentRect);
     for (Transform* c : t->children()) syncTree(c, &own);
@@ -34,7 +34,7 @@ void Canvas::syncTree(Transform* t, const Rect* parentRect) {
 }
 
 void Canvas::Awake() {
-  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  if (!RectTransform::of(transform())) gameObject()->AddComponent<RectTransform>();
   rectTransform()->hasCanvas_ = true;
   if (isRootCanvas()) placeRoot();
   Registry& r = registry();
@@ -70,7 +70,7 @@ float Canvas::scaleFactor() const {
   return scaler->factorFor(e.screenWidth(), e.screenHeight());
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::of(transform()); }
 
 void Canvas::placeRoot() {
   RectTransform* rt = rectTransform();

@@ -18,7 +18,7 @@ class Transform;
 // pixels. Root canvases draw in ascending sortingOrder (ties in creation order); a canvas
 // nested in another is just part of its parent's drawing and its sortingOrder is ignored.
 // Every active, enabled canvas takes part in hit testing.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
   HR_COMPONENT(Canvas)
 
  public:

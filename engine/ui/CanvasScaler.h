@@ -12,7 +12,7 @@ namespace hr {
 // so with match 0.5 a 540x960 screen (both ratios 0.75) gives 0.75, and 1280x720 against
 // the 720x1280 reference (ratios 1.78 and 0.56) gives 1. Expand uses the smaller ratio,
 // Shrink the larger. ConstantPixelSize uses scaleFactor as it is.
-class CanvasScaler : public Behaviour {
+class CanvasScaler final : public Behaviour {
   HR_COMPONENT(CanvasScaler)
 
  public:

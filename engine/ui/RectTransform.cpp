@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace hr {
@@ -17,8 +18,12 @@ Canvas* drivingCanvas(const RectTransform* rt, bool hasCanvas) {
 
 }  // namespace
 
+RectTransform* RectTransform::of(Transform* t) {
+  return t ? GameObject::as<RectTransform>(t) : nullptr;
+}
+
 Rect RectTransform::parentRect(bool& has) const {
-  auto* p = dynamic_cast<RectTransform*>(parent());
+  auto* p = of(parent());
   has = p != nullptr;
   return p ? p->rect() : Rect{};
 }
@@ -66,9 +71,33 @@ void RectTransform::syncIn(const Rect* pr) {
   laidOut_ = want;
 }
 
+bool RectTransform::syncDown(Transform* t, Rect& rect) {
+  if (!t) return false;
+  Rect above;
+  bool has = syncDown(t->parent(), above);
+  RectTransform* rt = of(t);
+  if (!rt) return false;
+  // A root canvas's rect ignores the one above it; so does its sync.
+  const Rect* p = has ? &above : nullptr;
+  rt->syncIn(p);
+  rect = rt->rectIn(p);
+  return true;
+}
+
 void RectTransform::syncChain() {
-  for (Transform* t = this; t; t = t->parent())
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->sync();
+  Rect own;
+  syncDown(this, own);
+}
+
+// The setters sync the chain as it stands, change one value and sync this transform again;
+// the rects above do not depend on it, so the parent's rect is found once.
+template <class Change>
+void RectTransform::change(Change&& f) {
+  Rect above;
+  const Rect* p = syncDown(parent(), above) ? &above : nullptr;
+  syncIn(p);
+  f();
+  syncIn(p);
 }
 
 Vector2 RectTransform::anchoredPosition() {
@@ -77,33 +106,23 @@ Vector2 RectTransform::anchoredPosition() {
 }
 
 void RectTransform::set_anchoredPosition(Vector2 v) {
-  syncChain();
-  anchoredPosition_ = v;
-  sync();
+  change([&] { anchoredPosition_ = v; });
 }
 
 void RectTransform::set_anchorMin(Vector2 v) {
-  syncChain();
-  anchorMin_ = v;
-  sync();
+  change([&] { anchorMin_ = v; });
 }
 
 void RectTransform::set_anchorMax(Vector2 v) {
-  syncChain();
-  anchorMax_ = v;
-  sync();
+  change([&] { anchorMax_ = v; });
 }
 
 void RectTransform::set_pivot(Vector2 v) {
-  syncChain();
-  pivot_ = v;
-  sync();
+  change([&] { pivot_ = v; });
 }
 
 void RectTransform::set_sizeDelta(Vector2 v) {
-  syncChain();
-  sizeDelta_ = v;
-  sync();
+  change([&] { sizeDelta_ = v; });
 }
 
 Vector2 RectTransform::offsetMin() {

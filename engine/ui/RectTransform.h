@@ -23,7 +23,7 @@ class Canvas;
 // as in the common engine. Under a screen-space canvas, world units are screen pixels.
 //
 // Added with go->AddComponent<RectTransform>(), which replaces the plain Transform in place.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
   HR_COMPONENT(RectTransform)
 
  public:
@@ -61,6 +61,9 @@ class RectTransform : public Transform {
   // sync() of this transform and every rect-transform ancestor, so world reads are current.
   void syncChain();
 
+  // `t` as a rect transform, or null: cheaper than a cast, for the layout's hot paths.
+  static RectTransform* of(Transform* t);
+
   void visit(FieldVisitor& v) override;
 
  private:
@@ -69,6 +72,11 @@ class RectTransform : public Transform {
   Rect rectIn(const Rect* parentRect) const;
   void syncIn(const Rect* parentRect);
   Rect parentRect(bool& has) const;
+  // Syncs `t` and its rect-transform ancestors, root first, each from its parent's rect; true
+  // with `t`'s own rect when `t` is a rect transform.
+  static bool syncDown(Transform* t, Rect& rect);
+  template <class Change>
+  void change(Change&& f);
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
