@@ -301,7 +301,7 @@ std::shared_ptr<hr::Mesh> WedgeMesh() {
   const Color c = Color::white();
   Vector3 bl{-0.5f, 0, -0.5f}, br{0.5f, 0, -0.5f}, fl{-0.5f, 0, 0.5f}, fr{0.5f, 0, 0.5f};
   Vector3 tl{-0.5f, 1, 0.5f}, tr{0.5f, 1, 0.5f};
-  b.flatQuad(bl, tl, tr, br, c);  // slope
+  b.flatQuad(tr, br, bl, tl, c);  // slope: v from the lip down to the foot, so chevrons point up it
   b.flatQuad(fr, tr, tl, fl, c);  // front face
   b.flatQuad(bl, br, fr, fl, c);  // bottom
   uint32_t i = b.vertex(bl, Vector3::left(), {}, c);

@@ -21,9 +21,14 @@ using SceneKit::MeshChild;
 
 namespace {
 
+// Half the width of the lane the racer is seen in, beside the camera's line of sight.
+constexpr float kRacerLane = 2.5f;
+
 // A weather object: flakes of one kind spread through a box, drifting with `velocity`.
-GameObject* weather(const std::string& name, hr::Transform* parent, int count, Vector3 flake, Color c,
-                    Vector3 velocity, unsigned seed) {
+// `clearOfRacer` keeps them out of the lane between the camera and the racer (streaks that
+// would cross it).
+GameObject* weather(const std::string& name, hr::Transform* parent, int count, Vector3 flake, Color c, Vector3 velocity,
+                    unsigned seed, bool clearOfRacer = false) {
   GameObject* go = Child(name, parent);
   auto* drift = go->AddComponent<WeatherDrift>();
   drift->velocity = velocity;
@@ -36,7 +41,10 @@ GameObject* weather(const std::string& name, hr::Transform* parent, int count, V
   };
   for (int i = 0; i < count; ++i) {
     Vector3 p{rnd() * drift->halfExtents.x, rnd() * drift->halfExtents.y, rnd() * drift->halfExtents.z};
-    MeshChild("Flake", go->transform(), mesh, mat, p, Quaternion::Euler(rnd() * 90.f, rnd() * 90.f, 0), flake);
+    if (clearOfRacer && std::fabs(p.x) < kRacerLane) p.x = std::copysign(kRacerLane + std::fabs(p.x), p.x);
+    GameObject* f =
+        MeshChild("Flake", go->transform(), mesh, mat, p, Quaternion::Euler(rnd() * 90.f, rnd() * 90.f, 0), flake);
+    SceneKit::RendererOf(f)->castShadows = false;  // weather in the air, nothing on the road under it
   }
   return go;
 }
@@ -63,7 +71,8 @@ CameraRig CameraRig::Build(const RacerRig& racer) {
   hr::Transform* rigT = out.rig->transform();
   GameObject* calm = weather("LightSnow", rigT, 60, {0.07f, 0.07f, 0.07f}, Color::white(), {0.3f, -1.2f, 0}, 11);
   GameObject* fall = weather("SnowFall", rigT, 160, {0.09f, 0.09f, 0.09f}, Color::white(), {0.8f, -4.f, -6.f}, 23);
-  GameObject* wind = weather("WindLines", rigT, 40, {0.03f, 0.03f, 1.6f}, Color(0.85f, 0.92f, 1.f), {0, 0, -30.f}, 37);
+  GameObject* wind =
+      weather("WindLines", rigT, 40, {0.03f, 0.03f, 1.6f}, Color(0.85f, 0.92f, 1.f), {0, 0, -30.f}, 37, true);
   fall->SetActive(false);
   wind->SetActive(false);
 

@@ -198,6 +198,11 @@ GameObject* BuildTemplate(Style style) {
   GameObject* flag = Child("TypeFlag", root->transform(), {0.f, kRadius + 1.5f, 0.f});
   auto* sprite = flag->AddComponent<hr::SpriteRenderer>();
   sprite->size = {0.9f, 1.125f};
+  // Readable down the road; one passing between the camera and the racer fades away instead
+  // of covering the view.
+  sprite->nearFadeStart = 7.5f;
+  sprite->nearFadeEnd = 4.5f;
+  sprite->maxScreenHeight = 0.09f;
 
   auto* pose = body->AddComponent<EnemyPose>();
   pose->anim = anim;

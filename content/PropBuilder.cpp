@@ -65,8 +65,11 @@ void PropBuilder::speedPad(const LevelProp& p, hr::Transform* parent) {
 void PropBuilder::pad(const LevelProp& p, hr::Transform* parent, bool flip) {
   TrackFrame f = path_.frameAt(p.at);
   GameObject* go = Child(flip ? "FlipPad" : "JumpPad", parent, f.at(p.offset, 0.f), f.rotation());
-  Color c = flip ? Color::Hex(0xe64980) : Color::Hex(0xfcc419);
-  MeshChild("Ramp", go->transform(), Art::WedgeMesh(), Art::Lit(c), {0, 0, 0}, Quaternion::identity(),
+  // Chevrons up the slope, so the pad reads as a pad and its way at a glance, and never as a
+  // flat slab of colour when the camera passes over it.
+  auto tex = flip ? Art::ArrowTexture(Color::Hex(0xe64980), Color::white())
+                  : Art::ArrowTexture(Color::Hex(0xfcc419), Color::Hex(0xe8590c));
+  MeshChild("Ramp", go->transform(), Art::WedgeMesh(), Art::Lit(Color::white(), tex), {0, 0, 0}, Quaternion::identity(),
             {6.f, 0.35f, 4.f});
   MeshChild("Stripe", go->transform(), Art::SharedCube(), Art::Unlit(Color::white()), {0, 0.36f, 1.9f}, Quaternion::identity(),
             {6.f, 0.05f, 0.3f});

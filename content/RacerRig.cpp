@@ -86,9 +86,11 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
                                Quaternion::identity(), Vector3::one() * (kRadius * 2.f));
   breakable(ball, 0.25f, 4.f);
   // Striped, so its turning shows the roll.
-  GameObject* band = MeshChild("Band", body->transform(), Art::StripedBand(8, Color::Hex(0x4dabf7), Color::white()),
-                               Art::Lit(Color::white()), {}, Quaternion::Euler(0, 0, 90),
-                               {kRadius * 2.04f, 0.35f, kRadius * 2.04f});
+  // Two blues, wide enough to read as a band round the ball: seen from behind, a white stripe
+  // in it read as a thin white streak across the racer.
+  GameObject* band =
+      MeshChild("Band", body->transform(), Art::StripedBand(8, Color::Hex(0x4dabf7), Color::Hex(0x1864ab)),
+                Art::Lit(Color::white()), {}, Quaternion::Euler(0, 0, 90), {kRadius * 2.04f, 0.5f, kRadius * 2.04f});
   breakable(band, 0.2f, 1.5f);
   auto white = Art::Lit(Color::white()), black = Art::Lit(Color::Hex(0x212529));
   GameObject* face = Child("Face", body->transform(), {0, 0.1f, kRadius * 0.8f});
@@ -154,8 +156,11 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
   std::vector<hr::Ref<hr::ParticleSystem>> acc;
   for (float side : {-1.f, 1.f}) {
     GameObject* streak = Child("AccFx", go->transform(), {side * 1.1f, 0.2f, -0.6f}, Quaternion::Euler(0, 180, 0));
-    hr::ParticleSystem* fx = effect(streak, 40, {0.25f, 0.4f}, {14, 20}, {0.12f, 0.2f}, Color::Hex(0x99e9f2),
-                                    Color::white());
+    // Carried with the racer and short-lived: streaks left in the world came at the camera at
+    // the racer's speed and crossed the screen as long white bars.
+    hr::ParticleSystem* fx =
+        effect(streak, 40, {0.2f, 0.3f}, {8, 11}, {0.12f, 0.2f}, Color::Hex(0x99e9f2), Color::white());
+    fx->simulationSpace = hr::ParticleSpace::Local;
     fx->renderMode = hr::ParticleRenderMode::Stretched;
     fx->lengthScale = 3.f;
     fx->angle = 5.f;
@@ -196,6 +201,9 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
   Child("diePos", rig.anchors, {0, 0.3f, 0});
   // In front of the racer looking back at its face, for the orbit before the start.
   Child("readyPos", rig.anchors, {2.5f, 2.2f, 5.5f}, Quaternion::LookRotation(Vector3(-2.5f, -1.6f, -5.5f), Vector3::up()));
+
+  // The speed blur streaks the world past the racer, never the racer itself.
+  for (hr::MeshRenderer* r : go->GetComponentsInChildren<hr::MeshRenderer>(true)) r->keepSharp = true;
 
   ps->snowFx = snow;
   ps->fireFx = {burst};

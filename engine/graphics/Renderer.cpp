@@ -25,6 +25,7 @@ void Renderer::set_sharedMaterial(std::shared_ptr<Material> m) {
 void Renderer::visit(FieldVisitor& v) {
   v("enabled", enabled);
   v("castShadows", castShadows);
+  v("keepSharp", keepSharp);
   v("materials", materials);
 }
 
@@ -64,6 +65,9 @@ void SpriteRenderer::visit(FieldVisitor& v) {
   v("color", color);
   v("size", size);
   v("billboard", billboard);
+  v("nearFadeStart", nearFadeStart);
+  v("nearFadeEnd", nearFadeEnd);
+  v("maxScreenHeight", maxScreenHeight);
 }
 
 }  // namespace hr

@@ -13,6 +13,10 @@ class Renderer : public Component {
  public:
   bool enabled = true;
   bool castShadows = true;  // a soft blob under the object
+  // Stays sharp under the camera's image effects: the first picture an image step reads has
+  // alpha 1 where such a renderer is the nearest thing drawn and 0 elsewhere (the player's
+  // own racer under the speed blur).
+  bool keepSharp = false;
   std::vector<std::shared_ptr<Material>> materials;
 
   // First material; the common engine's `material` makes it unique to this renderer.
@@ -50,6 +54,11 @@ class SpriteRenderer : public Renderer {
   Color color = Color::white();
   Vector2 size{1, 1};
   bool billboard = false;  // always faces the camera
+  // Near the camera the sprite fades out: whole from `nearFadeStart` units away, gone at
+  // `nearFadeEnd` (equal: it never fades).
+  float nearFadeStart = 0.f, nearFadeEnd = 0.f;
+  // Drawn at most this share of the screen's height (0: no cap); nearer, it is drawn smaller.
+  float maxScreenHeight = 0.f;
   Bounds bounds() const override;
   void visit(FieldVisitor& v) override;
 };

@@ -67,10 +67,28 @@ void DynamicGeometry::addSprite(const SpriteRenderer& s, const View& view) {
     right = t->TransformVector({s.size.x * 0.5f, 0, 0});
     up = t->TransformVector({0, s.size.y * 0.5f, 0});
   }
+  const float distance = Vector3::Distance(centre, view.position);
+  float fade = 1.f;
+  if (s.nearFadeStart > s.nearFadeEnd) {
+    fade = Mathf::Clamp01((distance - s.nearFadeEnd) / (s.nearFadeStart - s.nearFadeEnd));
+    if (fade <= 0.f) return;
+  }
+  if (s.maxScreenHeight > 0.f) {
+    // Its height on screen as a share of the screen's, from its depth in front of the camera.
+    float depth = std::max(Vector3::Dot(centre - view.position, view.forward), 1e-3f);
+    float share = std::max(up.magnitude() * 2.f, right.magnitude() * 2.f) * view.pixelsPerUnitAtOne / depth /
+                  std::max(view.screenHeight, 1.f);
+    if (share > s.maxScreenHeight) {
+      float k = s.maxScreenHeight / share;
+      right *= k;
+      up *= k;
+    }
+  }
   auto mat = s.sharedMaterial();
   Color c = s.color * (mat ? mat->color : Color::white());
+  c.a *= fade;
   const Texture* tex = s.sprite ? s.sprite.get() : (mat ? mat->mainTexture.get() : nullptr);
-  begin(tex, BlendMode::Alpha, Vector3::Distance(centre, view.position));
+  begin(tex, BlendMode::Alpha, distance);
   Vector3 q[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
   quad(q, {0, 0}, {1, 1}, c);
 }

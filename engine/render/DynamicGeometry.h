@@ -35,6 +35,7 @@ class DynamicGeometry {
   struct View {
     Vector3 position, right, up, forward;
     float pixelsPerUnitAtOne = 1.f;  // screen pixels per world unit at distance 1
+    float screenHeight = 1.f;        // in pixels
   };
 
   void clear() {

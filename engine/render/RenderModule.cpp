@@ -31,6 +31,9 @@ namespace {
 constexpr size_t kInstanceFloats = 16 + 9;
 // Objects wider than this get no blob shadow: the road, the ground, big scenery.
 constexpr float kMaxShadowCaster = 12.f;
+// Nor do objects narrower than this (a flake, a spark, the eyes on a face): their blob is a
+// smudge under nothing, or inside the blob of what they belong to.
+constexpr float kMinShadowCaster = 0.5f;
 const Color kDefaultRim{1.f, 0.86f, 0.45f};
 
 struct Plane {
@@ -142,7 +145,7 @@ struct RenderModule::Impl {
   int viewW = 0, viewH = 0;
   Target targets[2];
   std::shared_ptr<Texture> blob = softDisc(64, 0.45f, 1.5f), spark = softDisc(32, 0.f, 1.4f);
-  std::vector<MeshItem> opaque, transparent;
+  std::vector<MeshItem> opaque, transparent, sharp;
   std::vector<float> instanceData;
   DynamicGeometry shadows, dynamic, ui;
   bool fontWarned = false;
@@ -343,6 +346,8 @@ std::vector<uint8_t> RenderModule::readPixels(int& width, int& height) const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  // The screen is opaque, whatever alpha a window with an alpha channel was left with.
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
   return px;
 }
 
@@ -359,6 +364,7 @@ void RenderModule::render() {
   const Light* light = nullptr;
   I.opaque.clear();
   I.transparent.clear();
+  I.sharp.clear();
   I.shadows.clear();
   I.dynamic.clear();
   std::vector<MeshRenderer*> meshes;
@@ -421,8 +427,12 @@ void RenderModule::render() {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   Color bg = cam ? cam->backgroundColor : Color(0.08f, 0.09f, 0.12f);
-  glClearColor(bg.r, bg.g, bg.b, 1.f);
+  // Through image effects the alpha channel is the sharp mask: cleared to 0, left alone by the
+  // scene, and set to 1 over the sharp renderers once everything else is drawn.
+  const bool mask = throughEffects;
+  glClearColor(bg.r, bg.g, bg.b, mask ? 0.f : 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (mask) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
   if (cam) {
     Matrix4x4 proj = cam->projectionMatrix();
@@ -438,6 +448,7 @@ void RenderModule::render() {
     dv.forward = cam->transform()->forward();
     dv.pixelsPerUnitAtOne =
         static_cast<float>(H) * 0.5f / std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f);
+    dv.screenHeight = static_cast<float>(H);
 
     // --- meshes ---
     for (MeshRenderer* mr : meshes) {
@@ -451,12 +462,13 @@ void RenderModule::render() {
       MeshItem it{mr, mf->mesh.get(), mat, mr->transform()->localToWorldMatrix(),
                   Vector3::Distance(b.center, I.camPos)};
       (mat->transparent || mat->color.a < 0.999f ? I.transparent : I.opaque).push_back(it);
+      if (mr->keepSharp && mask) I.sharp.push_back(it);
 
       // Blob shadow on the ground below.
       if (mr->castShadows && !mat->transparent) {
         Vector3 size = b.size();
         float wide = std::max(size.x, size.z);
-        if (wide > kMaxShadowCaster || wide <= 0.f || size.y < 0.05f * wide) continue;
+        if (wide > kMaxShadowCaster || wide < kMinShadowCaster || size.y < 0.05f * wide) continue;
         Vector3 ground{b.center.x, b.min().y, b.center.z}, normal = Vector3::up();
         float height = 0.f;
         if (groundProbe) {
@@ -488,8 +500,8 @@ void RenderModule::render() {
               [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
 
     I.instanceData.clear();
-    I.instanceData.reserve((I.opaque.size() + I.transparent.size()) * kInstanceFloats);
-    for (auto* list : {&I.opaque, &I.transparent})
+    I.instanceData.reserve((I.opaque.size() + I.transparent.size() + I.sharp.size()) * kInstanceFloats);
+    for (auto* list : {&I.opaque, &I.transparent, &I.sharp})
       for (const MeshItem& it : *list) {
         I.instanceData.insert(I.instanceData.end(), it.model.data(), it.model.data() + 16);
         Matrix4x4 inv = it.model.inverse();
@@ -620,8 +632,16 @@ void RenderModule::render() {
     I.dynamic.sortBackToFront();
     I.dynProgram.use();
     stats_.drawCalls += I.drawDynamic(I.dynamic, true);
+
+    // The sharp mask: the sharp meshes again, alpha only, where their depth is the nearest.
+    if (!I.sharp.empty()) {
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+      glDisable(GL_BLEND);
+      drawList(I.sharp, false);
+    }
     glDepthMask(GL_TRUE);
   }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   // --- the effects' passes, as they asked for them; the last picture reaches the window ---
   if (throughEffects) {

@@ -28,15 +28,22 @@ void RegisterRadialBlurShader() {
   // Eight taps from the pixel toward the centre: the centre itself stays sharp and the edges
   // streak most. A fixed count: a software rasteriser runs a loop of varying length at the
   // pace of its longest lane, and pays for the counting besides.
+  // The picture's alpha marks what stays sharp (the racer): those pixels are left as they are,
+  // and the world's streaks leave them out, so the racer neither blurs nor smears its colour.
   static const std::string kSource = R"(
 uniform vec4 _Center;
 uniform float _BlurScale;
 void main() {
+  vec4 here = texture(_MainTex, v_uv);
   vec2 dir = _Center.xy - v_uv;
   vec2 step = dir * ()" + std::to_string(kReach) + R"( * _BlurScale / 7.0);
-  vec4 sum = vec4(0.0);
-  for (int i = 0; i < 8; ++i) sum += texture(_MainTex, v_uv + float(i) * step);
-  fragColor = sum * 0.125;
+  vec4 sum = vec4(here.rgb, 1.0) * (1.0 - here.a);
+  for (int i = 1; i < 8; ++i) {
+    vec4 c = texture(_MainTex, v_uv + float(i) * step);
+    sum += vec4(c.rgb, 1.0) * (1.0 - c.a);
+  }
+  vec3 streaked = sum.a > 0.0 ? sum.rgb / sum.a : here.rgb;
+  fragColor = vec4(mix(streaked, here.rgb, here.a), 1.0);
 }
 )";
   hr::RegisterImageEffectShader("RadialBlur", kSource, passesThrough);

@@ -49,6 +49,8 @@ struct Scene {
   Camera* camera = nullptr;
   Transform* cube = nullptr;
   Transform* farCube = nullptr;
+  Transform* ball = nullptr;
+  Transform* flake = nullptr;
   TextMesh* label = nullptr;
   RenderSettings* settings = nullptr;
 };
@@ -73,10 +75,12 @@ Scene buildScene() {
   s.camera->fieldOfView = 50.f;
   cam->transform()->set_position({0, 3.2f, -7.5f});
   cam->transform()->LookAt(Vector3(0, 0.6f, 0));
+  // The picture's alpha marks what stays sharp; shown here in green.
   RegisterImageEffectShader("TestSwap", R"(
 uniform float _Split;
 void main() {
   vec4 c = texture(_MainTex, v_uv);
+  c.rgb = mix(c.rgb, vec3(0.0, 1.0, 0.0), c.a);
   fragColor = v_uv.x > _Split ? c.bgra : c;
 })");
   cam->AddComponent<ForgetfulEffect>();
@@ -102,7 +106,11 @@ void main() {
     go->GetComponent<MeshRenderer>()->set_sharedMaterial(farMat);
     if (i == 9) s.farCube = go->transform();
   }
-  meshObject("Ball", Mesh::Sphere(), Color::Hex(0x3f7fd8), {1.4f, 0.6f, 1.5f}, {1.2f, 1.2f, 1.2f});
+  s.ball =
+      meshObject("Ball", Mesh::Sphere(), Color::Hex(0x3f7fd8), {1.4f, 0.6f, 1.5f}, {1.2f, 1.2f, 1.2f})->transform();
+  s.ball->GetComponent<MeshRenderer>()->keepSharp = true;
+  // A flake in the air: too small for a blob shadow on the ground under it.
+  s.flake = meshObject("Flake", cube, Color::white(), {-1.f, 0.9f, -2.2f}, {0.15f, 0.15f, 0.15f})->transform();
 
   GameObject* text = GameObject::Create("Label");
   s.label = text->AddComponent<TextMesh>();
@@ -167,6 +175,12 @@ TEST(RenderSmokeChild, SceneLooksRight) {
   WindowApp app(engine, opt);
   std::string error;
   ASSERT_TRUE(app.open(error)) << error;
+  // The ground is the plane y = 0: shadows of things in the air land on it.
+  engine.module<RenderModule>()->groundProbe = [](Vector3 from, Vector3& hit, Vector3& normal) {
+    hit = {from.x, 0.f, from.z};
+    normal = Vector3::up();
+    return true;
+  };
   ASSERT_EQ(engine.screenWidth(), W);
   ASSERT_EQ(engine.screenHeight(), H);
   // The image: a 2-pixel texture, green on the left and blue on the right, near the top left.
@@ -215,6 +229,17 @@ TEST(RenderSmokeChild, SceneLooksRight) {
   Vector3 open = s.camera->WorldToScreenPoint(s.cube->position() + Vector3(-2.6f, -0.5f, -0.62f));
   Color gs = pic.at(shade.x, shade.y), go = pic.at(open.x, open.y);
   EXPECT_LT(luma(gs), luma(go) - 0.08f) << "shadow " << str(gs) << " open ground " << str(go);
+
+  Vector3 underFlake = s.camera->WorldToScreenPoint(s.flake->position() - Vector3(0, 0.9f, 0));
+  Vector3 beside = s.camera->WorldToScreenPoint(s.flake->position() + Vector3(1.3f, -0.9f, 0));
+  Color gf = pic.at(underFlake.x, underFlake.y), gb = pic.at(beside.x, beside.y);
+  EXPECT_NEAR(luma(gf), luma(gb), 0.03f) << "ground under a flake " << str(gf) << " beside it " << str(gb);
+
+  // The sharp ball is marked in the picture the effects read (green); the cube is not.
+  Vector3 ball = s.camera->WorldToScreenPoint(s.ball->position());
+  Color cb = pic.at(ball.x, ball.y);
+  EXPECT_GT(cb.g, 0.9f) << "sharp ball " << str(cb);
+  EXPECT_LT(cb.r + cb.b, 0.2f) << "sharp ball " << str(cb);
 
   // Fog: the far post is nearer the fog colour than the near cube of the same material.
   Vector3 farP = s.camera->WorldToScreenPoint(s.farCube->position());
