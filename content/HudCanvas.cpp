@@ -78,11 +78,9 @@ void progressStrip(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawn
 // Over the road ahead of the racer, below the knock-out counter.
 void callouts(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawner) {
   hr::RectTransform* root = UiChild("Callouts", game, {0.5f, 0.6f}, {0.5f, 0.6f}, {}, {660, 110});
-  hr::Text* word = Outlined(Label("Word", root, {0, 0}, {1, 1}, {}, {}, "", 72, Color::Hex(0xffe066)), 3);
   // "MULTI KNOCK-OUT!" at full size is wider than a portrait screen.
-  word->resizeTextForBestFit = true;
-  word->resizeTextMinSize = 30;
-  word->resizeTextMaxSize = 72;
+  hr::Text* word =
+      UiKit::FitToRect(Outlined(Label("Word", root, {0, 0}, {1, 1}, {}, {}, "", 72, Color::Hex(0xffe066)), 3), 30);
   auto* c = root->gameObject()->AddComponent<Callouts>();
   c->text = word;
   c->racer = racer;
@@ -93,8 +91,8 @@ void pauseOverlay(hr::Transform* root, PlayerSystem* racer) {
   hr::RectTransform* holder = UiChild("Pause", root, {0, 0}, {1, 1}, {}, {});
   hr::RectTransform* panel = UiChild("PausePanel", holder, {0, 0}, {1, 1}, {}, {});
   Picture("Shade", panel, {0, 0}, {1, 1}, {}, {}, nullptr, Color(0.02f, 0.06f, 0.16f, 0.55f), false);
-  Outlined(Label("Title", panel, {0.5f, 0.56f}, {0.5f, 0.56f}, {}, {640, 130}, "PAUSED", 104, Color::white()), 3);
-  hr::Text* how = Outlined(Label("Resume", panel, {0.5f, 0.47f}, {0.5f, 0.47f}, {}, {640, 60},
+  Outlined(Label("Title", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {640, 130}, "PAUSED", 104, Color::white()), 3);
+  hr::Text* how = Outlined(Label("Resume", panel, {0.5f, 0.42f}, {0.5f, 0.42f}, {}, {640, 60},
                                  PauseOverlay::ResumeWords(hr::PauseCause::EscapeKey), 34, Color::white(), false),
                            2);
   auto* overlay = holder->gameObject()->AddComponent<PauseOverlay>();

@@ -87,7 +87,9 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
   hr::Image* rankIcon =
       Picture("RankIcon", game, {0, 1}, {0, 1}, {90, -90}, {256, 256}, medals[0], Color::white(), false);
   rankIcon->transform()->set_localScale(hr::Vector3(0.47f, 0.47f, 1.f));
-  hr::Text* rankText = Label("RankText", game, {0, 1}, {0, 1}, {90, -90}, {120, 120}, "1st", 44, Color::white());
+  // As wide as the medal's face: from 10th on the text shrinks to stay on it.
+  hr::Text* rankText =
+      UiKit::FitToRect(Label("RankText", game, {0, 1}, {0, 1}, {90, -90}, {96, 120}, "1st", 44, Color::white()), 24);
   // The knock-out counter: a red "KO" badge and the race's count beside it.
   hr::RectTransform* kill = UiChild("KillShow", game, {0.5f, 0.72f}, {0.5f, 0.72f}, {}, {300, 130});
   Picture("Badge", kill, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, 0}, {128, 128}, UiKit::Medal(128, Color::Hex(0xe03131)),

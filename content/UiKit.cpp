@@ -36,6 +36,14 @@ hr::Text* OutlinedLabel(const std::string& name, hr::Transform* parent, Vector2 
   return Outlined(Label(name, parent, anchor, anchor, pos, size, text, fontSize, c), std::max(1.5f, fontSize / 24.f));
 }
 
+hr::Text* FitToRect(hr::Text* t, int minSize) {
+  t->resizeTextForBestFit = true;
+  t->resizeTextMaxSize = t->fontSize;
+  t->resizeTextMinSize = std::min(minSize, t->fontSize);
+  t->horizontalOverflow = hr::HorizontalWrapMode::Overflow;
+  return t;
+}
+
 hr::Text* Outlined(hr::Text* t, float width) {
   auto* o = t->gameObject()->AddComponent<hr::Outline>();
   o->effectColor = Color(0.03f, 0.14f, 0.33f, 0.85f);

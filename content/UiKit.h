@@ -25,6 +25,9 @@ hr::Text* Label(const std::string& name, hr::Transform* parent, hr::Vector2 anch
 // A dark blue outline around a text, `width` canvas units thick: words over the sky, the
 // snow and the moving scene stay readable.
 hr::Text* Outlined(hr::Text* t, float width);
+// Shrinks a one-line text, down to `minSize`, until it fits its rect: a rank of two digits
+// on its medal, a long word across the screen.
+hr::Text* FitToRect(hr::Text* t, int minSize);
 // A label with an outline in proportion to its size.
 hr::Text* OutlinedLabel(const std::string& name, hr::Transform* parent, hr::Vector2 anchor, hr::Vector2 pos,
                         hr::Vector2 size, const std::string& text, int fontSize, hr::Color c);

@@ -4,6 +4,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/Callouts.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -65,6 +66,32 @@ TEST_F(RaceCanvasTest, TappingTheSettingButtonsSwitchesTheirLooks) {
   EXPECT_EQ(engine.prefs().GetInt("Sound"), 2);
   // The taps on the buttons did not start the race.
   EXPECT_TRUE(shown(ui->readyTrans));
+}
+
+// Ranks reach the forties with the full field, and the knock-out words are long: each stays
+// inside its place (the rank on its medal, the word on the screen) at a size still readable.
+TEST_F(RaceCanvasTest, LongRanksAndWordsFitTheirPlaces) {
+  ui->Change2GamePanel();
+  hr::Text* rank = ui->gameRankText;
+  auto* medal = dynamic_cast<hr::RectTransform*>(ui->gameRankIcon->transform());
+  const float medalWidth = medal->rect().width * medal->localScale().x;
+  for (int r : {1, 3, 9, 10, 23, 45}) {
+    ui->UpdateGameRankShow(r);
+    engine.frame(1.0 / 60.0);
+    hr::TextLayout l = rank->layout();
+    EXPECT_LE(l.width, medalWidth * 0.85f) << rank->text;
+    EXPECT_GE(l.fontSize, 24.f) << rank->text;
+  }
+
+  auto* callouts = hr::FindObjectOfType<Callouts>();
+  ASSERT_TRUE(callouts && callouts->text);
+  callouts->Say(Callouts::KnockOutWord(4));
+  engine.frame(1.0 / 60.0);
+  hr::Text* word = callouts->text;
+  auto corners = word->rectTransform()->worldCorners();
+  EXPECT_GE(corners[0].x, 0.f);
+  EXPECT_LE(corners[2].x, static_cast<float>(engine.screenWidth()));
+  EXPECT_LE(word->layout().width, word->rectTransform()->rect().width) << word->text;
 }
 
 }  // namespace
