@@ -49,6 +49,18 @@ int parseSize(const std::string& option, const std::string& text) {
   return static_cast<int>(v);
 }
 
+// A race ends in a reload; this many is days of racing, and keeps the count an int.
+constexpr long kMaxRaces = 100000;
+
+int parseRaces(const std::string& text) {
+  long v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || p != end || v < 1 || v > kMaxRaces)
+    fail("--races", text, "expected a whole number of races from 1 to " + std::to_string(kMaxRaces));
+  return static_cast<int>(v);
+}
+
 uint64_t parseSeed(const std::string& text) {
   uint64_t v = 0;
   const char* end = text.data() + text.size();
@@ -76,7 +88,7 @@ void requireName(const std::string& option, const std::string& value) {
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   CLI::App cli{"Hillrush: a downhill racing game.", "hillrush"};
   Options o;
-  std::string seed, width, height, seconds, fixedDt, frameDt;
+  std::string seed, width, height, seconds, races, fixedDt, frameDt;
   std::vector<std::string> shots;
   cli.add_option("--level", o.level, "Level file to race (default: levels/default.json)")->type_name("FILE");
   cli.add_option("--seed", seed, "Seed of the game's random numbers (default: a fresh one, reported)")->type_name("N");
@@ -87,13 +99,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   cli.add_option("--scene", o.scene, "First scene to load (default LoadScene)")->type_name("NAME");
   cli.add_flag("--headless", o.headless, "No window, GL or audio device");
   cli.add_option("--seconds", seconds, "Quit after this many game seconds")->type_name("T");
+  cli.add_option("--races", races, "Quit once this many races have ended (default: 1 headless, no limit in a window)")
+      ->type_name("N");
   cli.add_option("--input", o.input, "Replay pointer events from a script file")->type_name("FILE");
   cli.add_flag("--autopilot", o.autopilot, "A bot finger plays the race");
   cli.add_option("--fixed-dt", fixedDt, "Physics step in seconds (default 0.02)")->type_name("S");
   cli.add_option("--frame-dt", frameDt, "Headless frame length in seconds (default 1/60)")->type_name("S");
   cli.add_option("--trace", o.trace, "Write one JSON line per physics step to this file")->type_name("FILE");
   cli.add_option("--screenshot", shots, "A PNG of the frame at game time T (repeatable)")->type_name("T:FILE");
-  cli.add_flag("--json", o.json, "Print the result object on stdout at exit");
+  cli.add_flag("--json", o.json, "Print a result object on stdout for each race, and at exit for one still running");
   cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr (it always goes to the log file)");
   cli.footer(
       "Keys: arrows or A/D steer, Up/W/Space speed up (steering does too), Esc or P pause; a gamepad's stick\n"
@@ -124,6 +138,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (cli.count("--width")) o.width = parseSize("--width", width);
     if (cli.count("--height")) o.height = parseSize("--height", height);
     if (cli.count("--seconds")) o.seconds = parseSeconds("--seconds", seconds, 0.0, kMaxSeconds);
+    if (cli.count("--races")) o.races = parseRaces(races);
     if (cli.count("--fixed-dt")) o.fixedDt = parseSeconds("--fixed-dt", fixedDt, kMinStep, kMaxStep);
     if (cli.count("--frame-dt")) o.frameDt = parseSeconds("--frame-dt", frameDt, kMinStep, kMaxStep);
     if (cli.count("--level")) requireName("--level", o.level);

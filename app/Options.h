@@ -23,6 +23,7 @@ struct Options {
   std::string scene = "LoadScene";
   bool headless = false;
   std::optional<double> seconds;  // game seconds, then quit
+  std::optional<int> races;       // quit once this many races have ended (headless: 1; window: no limit)
   std::string input;              // input script file
   bool autopilot = false;
   double fixedDt = 0.02;

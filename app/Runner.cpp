@@ -11,7 +11,7 @@
 #include "app/BuiltinScenes.h"
 #include "app/EngineSetup.h"
 #include "app/InputScript.h"
-#include "app/ResultJson.h"
+#include "app/RaceResults.h"
 #include "app/RunLog.h"
 #include "app/TraceWriter.h"
 #include "content/GameScenes.h"
@@ -24,17 +24,18 @@
 namespace hr::app {
 namespace {
 
-// Without --seconds an unattended run ends with the race, or after this much game time
+// Without --seconds an unattended run ends when a race has gone on this long in game time,
 // so a bot that never finishes can't hang a script.
 constexpr double kUnattendedSeconds = 600.0;
 // Frame times are floats inside the engine; this keeps "3 s at 1/60" at exactly 180 frames.
 constexpr double kTimeSlack = 1e-6;
 
-bool raceOver(Engine& engine) {
+// The race's win or lose panel is up: without the bot nobody will press its buttons.
+bool panelShown(Engine& engine) {
   auto* hooks = engine.module<RunHooks>();
   if (!hooks || !hooks->result) return false;
   auto r = hooks->result(engine);
-  return r && (r->outcome == "win" || r->outcome == "lose");
+  return r && r->panelShown;
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -123,14 +124,18 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   auto frameDone = [&] {
     if (watch && watch->frameDone) watch->frameDone(engine);
   };
+  RaceResults races(engine, cfg.seed, o.json ? &out : nullptr, wallStart);
+  // Headless runs race once unless told otherwise; a window races until it is closed.
+  const int raceLimit = o.races.value_or(o.headless ? 1 : 0);
+  auto enoughRaces = [&] { return races.afterFrame() && raceLimit > 0 && races.ended() >= raceLimit; };
   if (o.headless) {
     started();
     engine.loadSceneNow(o.scene);
-    double limit = o.seconds ? *o.seconds : kUnattendedSeconds;
-    while (engine.time().time + kTimeSlack < limit) {
+    while (o.seconds ? engine.time().time + kTimeSlack < *o.seconds : races.sinceRaceStart() < kUnattendedSeconds) {
       engine.frame(o.frameDt);
       frameDone();
-      if (!o.seconds && raceOver(engine)) break;
+      if (enoughRaces()) break;
+      if (!o.seconds && !o.autopilot && panelShown(engine)) break;
     }
   } else {
     WindowOptions wo;
@@ -146,7 +151,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
     started();
     // The scene is built once the window has attached the renderer, so its objects are seen.
     engine.loadSceneNow(o.scene);
-    while (window.frame()) frameDone();
+    while (window.frame()) {
+      frameDone();
+      if (enoughRaces()) break;
+    }
     window.close();
     for (auto& f : window.failures()) {
       err << "hillrush: --screenshot " << OneLine(f) << '\n';
@@ -157,7 +165,6 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
         err << "hillrush: --screenshot " << OneLine(s.file) << ": not taken, the window closed at game time "
             << engine.time().time << '\n';
   }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   if (trace) {
     std::string error;
@@ -170,7 +177,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   // The stored total, other games' shares included, for the result.
   engine.prefs().refresh();
 
-  if (o.json) out << ResultJson(engine, cfg.seed, wall).dump() << std::endl;
+  races.atExit();
   return status;
 }
 

@@ -6,11 +6,14 @@
 #include "content/TrafficCar.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/opponents/Enemy.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
 #include "game/track/Car.h"
 #include "game/track/WaypointScript.h"
+#include "game/ui/UIManager.h"
 
 using hr::PointerEvent;
 using hr::Transform;
@@ -19,6 +22,7 @@ using hr::Vector3;
 
 namespace {
 constexpr double kFirstTap = 0.5;  // seconds after a scene appears before the bot taps
+constexpr double kReadPanel = 0.8;  // seconds the bot looks at the win or lose panel before it taps
 constexpr float kReach = 90.f;     // pixels of a drag at full steering
 
 constexpr float kRacerRadius = 1.05f;  // the racer's body volume
@@ -30,6 +34,8 @@ constexpr float kDistractedLook = 0.f;  // sees nothing new
 constexpr double kGlance = 1.0;           // seconds between two chances of a distraction
 constexpr float kDistraction = 0.03f;     // chance at each
 constexpr float kDistractedFor[2] = {0.8f, 1.4f};
+
+bool shown(const hr::Transform* t) { return t && t->gameObject()->activeInHierarchy(); }
 
 // The waypoints the racers read, bounded as the racers bound them.
 int waypointCount(const PlayerSystem& racer) {
@@ -165,6 +171,37 @@ std::optional<float> Autopilot::Avoid(const PlayerSystem& racer, const std::vect
   return best;
 }
 
+hr::Button* Autopilot::PanelButton(const UIManager& ui) {
+  hr::Button* b = shown(ui.winPanel) ? ui.winClaimBtn.get() : shown(ui.failPanel) ? ui.loseAgainBtn.get() : nullptr;
+  return b && b->IsInteractable() ? b : nullptr;
+}
+
+bool Autopilot::answerPanel(double gameTime, const std::function<void(PointerEvent::Kind, Vector2)>& emit) {
+  if (!ui_ || (!shown(ui_->winPanel) && !shown(ui_->failPanel))) return false;
+  if (down_) {
+    emit(PointerEvent::Up, start_);
+    down_ = false;
+  }
+  if (tapping_) {
+    emit(PointerEvent::Up, tapAt_);  // the release is the click
+    tapping_ = false;
+    return true;
+  }
+  hr::Button* b = PanelButton(*ui_);
+  auto* rt = b ? dynamic_cast<hr::RectTransform*>(b->transform()) : nullptr;
+  if (!rt) return true;  // pressed: the next race is on its way
+  if (panelSince_ < 0.0) panelSince_ = gameTime;
+  if (gameTime - panelSince_ < kReadPanel) return true;
+  rt->syncChain();
+  Vector3 c[4];
+  rt->GetWorldCorners(c);
+  // An overlay canvas: world units are screen pixels.
+  tapAt_ = {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+  emit(PointerEvent::Down, tapAt_);
+  tapping_ = true;
+  return true;
+}
+
 float Autopilot::steering(const PlayerSystem& racer, double gameTime) {
   if (gameTime >= nextGlance_) {
     nextGlance_ = gameTime + kGlance;
@@ -182,12 +219,7 @@ float Autopilot::steering(const PlayerSystem& racer, double gameTime) {
 }
 
 void Autopilot::poll(double gameTime, std::vector<PointerEvent>& out) {
-  if (!racer_) {
-    racer_ = engine_.findObjectOfType<PlayerSystem>();
-    hazards_ = racer_ ? FindHazards(engine_) : std::vector<Hazard>{};
-  }
   const float w = static_cast<float>(engine_.screenWidth()), h = static_cast<float>(engine_.screenHeight());
-  PlayerSystem* r = racer_.get();
   auto emit = [&](PointerEvent::Kind k, Vector2 p) {
     PointerEvent e;
     e.kind = k;
@@ -196,6 +228,20 @@ void Autopilot::poll(double gameTime, std::vector<PointerEvent>& out) {
     e.position = {hr::Mathf::Clamp(p.x, 1.f, w - 1.f), hr::Mathf::Clamp(p.y, 1.f, h - 1.f)};
     out.push_back(e);
   };
+  if (!racer_) {
+    racer_ = engine_.findObjectOfType<PlayerSystem>();
+    ui_ = racer_ ? engine_.findObjectOfType<UIManager>() : nullptr;
+    hazards_ = racer_ ? FindHazards(engine_) : std::vector<Hazard>{};
+    if (racer_) {
+      // A new race: the finger starts off the glass, and the scene gets a moment first.
+      if (down_ || tapping_) emit(PointerEvent::Up, tapping_ ? tapAt_ : start_);
+      down_ = tapping_ = false;
+      panelSince_ = -1.0;
+      releasedAt_ = gameTime;
+    }
+  }
+  PlayerSystem* r = racer_.get();
+  if (answerPanel(gameTime, emit)) return;
   if (!r || r->IsDie()) {
     // No race here (or it is over): lift the finger and wait for the next scene.
     if (down_) emit(PointerEvent::Up, start_);
@@ -204,8 +250,7 @@ void Autopilot::poll(double gameTime, std::vector<PointerEvent>& out) {
     return;
   }
   if (!down_) {
-    if (gameTime - releasedAt_ < kFirstTap && releasedAt_ >= 0.0) return;
-    if (releasedAt_ < 0.0 && gameTime < kFirstTap) return;
+    if (gameTime - releasedAt_ < kFirstTap) return;
     // Low in the middle of the screen, clear of the buttons; the hint there lets taps through.
     start_ = {w * 0.5f, h * 0.3f};
     emit(PointerEvent::Down, start_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -7,13 +8,18 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 
+namespace hr {
+class Button;
+}
 class Car;
 class PlayerSystem;
+class UIManager;
 
 // A bot finger: it taps outside the interface to start, keeps the finger down to speed up and
 // drags sideways toward the road ahead, through the same pointer events a person makes. It
 // watches the road for traffic cars and stones and steers around them; like a person it is
-// now and then distracted for a moment, so it loses a race once in a while.
+// now and then distracted for a moment, so it loses a race once in a while. At the end it
+// reads the panel for a moment and taps Claim on the win panel or Again on the lose panel.
 class Autopilot : public hr::InputSource {
  public:
   // `roadWidth`: the level's, rail to rail.
@@ -44,13 +50,22 @@ class Autopilot : public hr::InputSource {
   // comes before any other aim.
   static std::optional<float> Avoid(const PlayerSystem& racer, const std::vector<Hazard>& hazards,
                                     float lookSeconds, float roadWidth = 14.f);
+  // The button a player takes on the panel that is up: Claim on the win panel, Again on the
+  // lose panel; none while neither is up or once it was pressed.
+  static hr::Button* PanelButton(const UIManager& ui);
 
  private:
   float steering(const PlayerSystem& racer, double gameTime);
+  // Lifts the racing finger, then taps the panel's button. False while no panel is up.
+  bool answerPanel(double gameTime, const std::function<void(hr::PointerEvent::Kind, hr::Vector2)>& emit);
 
   hr::Engine& engine_;
   float roadWidth_;
   hr::Ref<PlayerSystem> racer_;
+  hr::Ref<UIManager> ui_;
+  double panelSince_ = -1.0;  // when the bot first saw the panel now up
+  bool tapping_ = false;      // its finger is down on the panel's button
+  hr::Vector2 tapAt_;
   std::vector<Hazard> hazards_;
   hr::RandomGenerator random_;
   double distractedUntil_ = -1.0;

@@ -69,6 +69,8 @@ std::optional<hr::RacerTrace> trace(RaceObjects& race, hr::Engine& e) {
   return t;
 }
 
+bool shown(hr::Transform* t) { return t && t->gameObject()->activeInHierarchy(); }
+
 std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
   PlayerSystem* p = race.find(e);
   if (!p) return std::nullopt;
@@ -78,6 +80,7 @@ std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
   if (UIManager* ui = race.ui.get()) {
     r.raceMoney = ui->curLevelWinMoneyNum;
     r.multiplier = ui->curLevelWinMoneyMulti;
+    r.panelShown = shown(ui->winPanel) || shown(ui->failPanel);
   }
   if (EnemySpawner* s = race.spawner.get()) r.knockouts = s->allBeHitNum;
   return r;

@@ -120,6 +120,8 @@ class Engine {
   // Loads now (tools, tests, start-up): destroys the old scene and builds the new one.
   bool loadSceneNow(const std::string& name);
   const Scene& activeScene() const { return activeScene_; }
+  // The scene a load started for and not yet switched to; empty when none is under way.
+  const std::string& loadingScene() const { return pendingScene_; }
 
   // --- services ---
   TimeState& time() { return time_; }

@@ -38,6 +38,7 @@ struct RaceResult {
   int knockouts = 0;
   int raceMoney = 0;
   int multiplier = 1;  // the board multiplier; 1 until a board decides it
+  bool panelShown = false;  // the win or lose panel is up, waiting for the player
 };
 
 // The seams through which the game tells the runner about the race without the runner

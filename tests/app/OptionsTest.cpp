@@ -21,12 +21,13 @@ TEST(Options, DefaultsFollowTheBinaryContract) {
   EXPECT_DOUBLE_EQ(o.fixedDt, 0.02);
   EXPECT_FALSE(o.seed);
   EXPECT_FALSE(o.seconds);
+  EXPECT_FALSE(o.races);  // the runner picks: one headless, no limit in a window
   EXPECT_FALSE(o.headless);
 }
 
 TEST(Options, ReadsEveryOption) {
   auto p = parse({"--level", "l.json", "--seed", "42", "--prefs", "p.json", "--width", "720", "--height", "1280",
-                  "--fullscreen", "--scene", "MainScene", "--seconds", "4.5", "--input", "in.txt",
+                  "--fullscreen", "--scene", "MainScene", "--seconds", "4.5", "--races", "3", "--input", "in.txt",
                   "--autopilot", "--fixed-dt", "0.01", "--frame-dt", "0.025", "--trace", "t.jsonl", "--screenshot",
                   "1.5:a.png", "--screenshot", "3:dir/b:c.png", "--json", "--verbose"});
   ASSERT_TRUE(p.options) << p.message;
@@ -39,6 +40,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.scene, "MainScene");
   EXPECT_EQ(o.seconds, 4.5);
+  EXPECT_EQ(o.races, 3);
   EXPECT_EQ(o.input, "in.txt");
   EXPECT_TRUE(o.autopilot);
   EXPECT_DOUBLE_EQ(o.fixedDt, 0.01);
@@ -87,6 +89,9 @@ TEST(Options, BadArgumentsAreOneLineNamingTheArgument) {
       {{"--seconds", "-1"}, "--seconds"},
       {{"--seconds", "nan"}, "--seconds"},
       {{"--seconds", ""}, "--seconds"},
+      {{"--races", "0"}, "--races '0': expected a whole number of races from 1 to 100000"},
+      {{"--races", "2.5"}, "--races '2.5'"},
+      {{"--races", "100001"}, "--races '100001'"},
       {{"--seed", "-3"}, "--seed '-3'"},
       {{"--seed", "1e3"}, "--seed"},
       {{"--screenshot", "shot.png"}, "--screenshot"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "app/Runner.h"
 #include "app/TraceWriter.h"
+#include "content/LevelFile.h"
 #include "engine/core/PlayerPrefs.h"
 
 namespace hr::app {
@@ -60,6 +62,28 @@ class RunnerTest : public ::testing::Test {
     return Main(all, out_, err_);
   }
   nlohmann::ordered_json result() const { return nlohmann::ordered_json::parse(out_.str()); }
+  // One result object per line of the output.
+  std::vector<nlohmann::json> results() const {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+  void storeMoney(int total) const {
+    PrefsStore prefs(path("prefs.json"));
+    prefs.SetInt("AllMoney", total);
+    ASSERT_TRUE(prefs.Save());
+  }
+  int storedMoney() const { return PrefsStore(path("prefs.json")).GetInt("AllMoney", -1); }
+  // The short practice run, or the same with a row of stones across the whole road that
+  // nobody gets past.
+  static std::string practice() { return (fs::path(DefaultLevelPath()).parent_path() / "practice.json").string(); }
+  std::string blockedPractice() const {
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(practice()));
+    for (double x : {-5.5, -2.75, 0.0, 2.75, 5.5})
+      level["props"].push_back({{"type", "stone"}, {"at", 150}, {"offset", x}});
+    return write("blocked.json", level.dump());
+  }
 
   fs::path dir_;
   std::optional<std::string> savedState_;
@@ -158,6 +182,66 @@ TEST_F(RunnerTest, AutopilotRaceTraceCarriesTheRacer) {
   EXPECT_GT(raceLines, 0);
   EXPECT_TRUE(moved);
   EXPECT_GE(r["rank"].get<int>(), 1);
+}
+
+// Races back to back on one preferences file: the bot claims each win, and each race's result
+// comes when its reload starts, with the total stored by then.
+TEST_F(RunnerTest, AutopilotRacesBackToBackAndEachWinAddsItsMoney) {
+  storeMoney(1000);
+  ASSERT_EQ(run({"--autopilot", "--level", practice(), "--seed", "4", "--races", "3", "--json"}), 0) << err_.str();
+  auto races = results();
+  ASSERT_EQ(races.size(), 3u) << out_.str();
+  long total = 1000;
+  double lastEnd = 0;
+  for (auto& r : races) {
+    SCOPED_TRACE(r.dump());
+    EXPECT_EQ(r["scene"], "MainScene");
+    ASSERT_EQ(r["outcome"], "win");  // nothing stands in the way on the practice run
+    total += r["race_money"].get<long>() * r["multiplier"].get<long>();
+    EXPECT_EQ(r["money_total"], total);
+    EXPECT_GT(r["game_seconds"].get<double>(), lastEnd + 10);  // a whole race each
+    lastEnd = r["game_seconds"].get<double>();
+  }
+  EXPECT_EQ(storedMoney(), total);
+  EXPECT_GT(total, 1000);
+
+  // A total near the top stops there.
+  storeMoney(INT32_MAX - 5);
+  ASSERT_EQ(run({"--autopilot", "--level", practice(), "--seed", "4", "--json"}), 0) << err_.str();
+  ASSERT_EQ(results().size(), 1u);  // one race unless told otherwise
+  EXPECT_EQ(result()["money_total"], INT32_MAX);
+  EXPECT_EQ(storedMoney(), INT32_MAX);
+}
+
+TEST_F(RunnerTest, AutopilotPlaysAgainAfterALossWhichPaysNothing) {
+  storeMoney(70);
+  ASSERT_EQ(run({"--autopilot", "--level", blockedPractice(), "--seed", "1", "--races", "2", "--json"}), 0)
+      << err_.str();
+  auto races = results();
+  ASSERT_EQ(races.size(), 2u) << out_.str();
+  for (auto& r : races) {
+    EXPECT_EQ(r["outcome"], "lose") << r.dump();
+    EXPECT_EQ(r["money_total"], 70) << r.dump();
+  }
+  EXPECT_GT(races[1]["game_seconds"].get<double>(), races[0]["game_seconds"].get<double>() + 2);
+}
+
+// Nobody presses the panel's buttons without the bot, so the run ends when the panel shows:
+// two seconds after the racer's death.
+TEST_F(RunnerTest, WithoutTheBotTheRunEndsWhenThePanelShows) {
+  std::string trace = path("trace.jsonl");
+  std::string hold = write("hold.txt", "0.5 down 270 300\n0.6 up 270 300\n1 down 270 300\n");
+  ASSERT_EQ(run({"--level", blockedPractice(), "--input", hold, "--trace", trace, "--json"}), 0) << err_.str();
+  std::ifstream in(trace);
+  std::optional<double> died;
+  for (std::string line; std::getline(in, line) && !died;) {
+    auto j = nlohmann::json::parse(line);
+    if (j.value("isDie", false)) died = j["t"].get<double>();
+  }
+  ASSERT_TRUE(died);
+  auto r = result();
+  EXPECT_EQ(r["outcome"], "lose");
+  EXPECT_NEAR(r["game_seconds"].get<double>(), *died + 2.0, 0.1);
 }
 
 TEST_F(RunnerTest, TraceStopsAtItsSizeLimitWithWholeLinesAndSaysSo) {

@@ -80,7 +80,8 @@ RaceStats race(uint64_t seed, float seconds) {
   const int last = spawner->wayPoint->childCount() - 1;
   RaceStats out;
   const float frame = 1.f / 60.f;
-  for (int f = 0; f < static_cast<int>(seconds * 60.f) && !racer->IsDie(); ++f) {
+  // Until the race ends: the racer's death, or the reload that follows a claimed win.
+  for (int f = 0; f < static_cast<int>(seconds * 60.f) && !racer->IsDie() && engine.loadingScene().empty(); ++f) {
     engine.frame(frame);
     out.ranks.insert(racer->curRank);
     if (f % 6) continue;

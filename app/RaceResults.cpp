@@ -1,0 +1,42 @@
+#include "app/RaceResults.h"
+
+#include "app/ResultJson.h"
+#include "engine/services/RunHooks.h"
+
+namespace hr::app {
+
+RaceResults::RaceResults(Engine& engine, uint64_t seed, std::ostream* out, Clock::time_point start)
+    : engine_(engine), seed_(seed), out_(out), start_(start) {}
+
+bool RaceResults::raceUp() const {
+  RunHooks& hooks = RunHooks::of(engine_);
+  return hooks.result && hooks.result(engine_).has_value();
+}
+
+bool RaceResults::afterFrame() {
+  const int scene = engine_.activeScene().handle;
+  if (engine_.loadingScene().empty() || scene == reported_ || !raceUp()) return false;
+  reported_ = scene;
+  ++ended_;
+  raceStart_ = engine_.time().time;
+  // The payment is stored before the reload starts; written out here in any case, then read
+  // back with what other games sharing the file added, so the total is the stored one. The
+  // race scene writes nothing more before it goes.
+  engine_.prefs().Save();
+  engine_.prefs().refresh();
+  print();
+  return true;
+}
+
+void RaceResults::atExit() {
+  if (raceUp() ? engine_.activeScene().handle != reported_ : !printed_) print();
+}
+
+void RaceResults::print() {
+  printed_ = true;
+  if (!out_) return;
+  const double wall = std::chrono::duration<double>(Clock::now() - start_).count();
+  *out_ << ResultJson(engine_, seed_, wall).dump() << std::endl;
+}
+
+}  // namespace hr::app
