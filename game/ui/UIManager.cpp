@@ -58,7 +58,10 @@ void UIManager::Update() {
 
 void UIManager::showRank(hr::Image* icon, int rank) {
   size_t i = rank > 3 ? 3 : static_cast<size_t>(rank - 1);
-  rearStr = rank > 3 ? "th" : rearStrArr[i];
+  // The field runs to dozens of racers: 21st, 22nd and 23rd read right, 11th to 13th stay "th".
+  int last = rank % 10;
+  bool teen = rank % 100 >= 11 && rank % 100 <= 13;
+  rearStr = rearStrArr[teen || last < 1 || last > 3 ? 3 : static_cast<size_t>(last - 1)];
   if (icon && i < rankIcons.size()) {
     icon->sprite = rankIcons[i];
     icon->SetNativeSize();

@@ -40,7 +40,9 @@ TEST_F(UIFixture, RankTextSuffixIconAndColour) {
     size_t icon;
   };
   for (Case c : {Case{1, "1st", 0}, Case{2, "2nd", 1}, Case{3, "3rd", 2}, Case{4, "4th", 3}, Case{8, "8th", 3},
-                 Case{11, "11th", 3}, Case{12, "12th", 3}, Case{13, "13th", 3}}) {
+                 Case{11, "11th", 3}, Case{12, "12th", 3}, Case{13, "13th", 3}, Case{21, "21st", 3},
+                 Case{22, "22nd", 3}, Case{23, "23rd", 3}, Case{30, "30th", 3}, Case{111, "111th", 3},
+                 Case{112, "112th", 3}, Case{101, "101st", 3}}) {
     ui->UpdateGameRankShow(c.rank);
     engine.frame(0.02);
     EXPECT_EQ(ui->gameRankText->text, c.text);
