@@ -89,7 +89,9 @@ TEST_F(OpponentContacts, AKnockOutTurnsEveryPartIntoABlownApartRagDoll) {
   }
   steps(1);
   for (hr::Rigidbody* rb : parts(e))
-    if (rb->gameObject()->activeInHierarchy()) EXPECT_GT(rb->velocity().magnitude(), 5.f) << rb->name();
+    if (rb->gameObject()->activeInHierarchy()) {
+      EXPECT_GT(rb->velocity().magnitude(), 5.f) << rb->name();
+    }
   frameOnly();
   EXPECT_TRUE(spawner->enemyFrontPlayer.empty());  // no more reports from a wreck
 }
@@ -106,7 +108,9 @@ TEST_F(OpponentContacts, CarSidesAndStonesKnockOutWithoutBlowingApartAndCount) {
     steps(1);
     for (hr::Rigidbody* rb : parts(e)) {
       EXPECT_FALSE(rb->isKinematic());
-      if (rb->gameObject()->activeInHierarchy()) EXPECT_LT(rb->velocity().magnitude(), 1.f) << rb->name();
+      if (rb->gameObject()->activeInHierarchy()) {
+        EXPECT_LT(rb->velocity().magnitude(), 1.f) << rb->name();
+      }
     }
     e->gameObject()->SetActive(false);
   }
