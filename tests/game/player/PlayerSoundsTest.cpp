@@ -76,10 +76,11 @@ TEST_P(RacerSounds, EachMomentPlaysItsEffectAndItsVibrationOnly) {
   const int before = sound->soundSource->oneShotCount();
   m.moment(*this);
   EXPECT_EQ(sound->soundSource->oneShotCount() - before, onlyItsOwn ? 1 : 0);
-  if (m.haptic)
+  if (m.haptic) {
     EXPECT_EQ(hr::Haptics::history(), std::vector<hr::HapticType>{*m.haptic});
-  else
+  } else {
     EXPECT_EQ(hr::Haptics::count(), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, RacerSounds, ::testing::Combine(::testing::ValuesIn(kMoments), ::testing::Bool()),
@@ -109,7 +110,9 @@ TEST_F(RacerRolling, WindInTheAirTheSurfaceOnTheGroundAndSilenceAtDeath) {
     if (c.snow != ps->InSnow()) c.snow ? enter(snow) : leave(snow);
     frameOnly();
     EXPECT_NEAR(roll.volume(), c.volume, 1e-4f);
-    if (c.volume > 0.f) EXPECT_EQ(roll.clip, c.snow ? sound->playerRollSnowClip : sound->playerRollRoadClip);
+    if (c.volume > 0.f) {
+      EXPECT_EQ(roll.clip, c.snow ? sound->playerRollSnowClip : sound->playerRollRoadClip);
+    }
   }
   enter(pad(*this, "Jump"));
   frameOnly();
