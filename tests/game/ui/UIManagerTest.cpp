@@ -30,6 +30,19 @@ TEST_F(UIFixture, SettingsAreStoredAsOneAndTwoAndReadBack) {
   EXPECT_EQ(next->allMoneyNum, 120);
 }
 
+// Only a stored 1 means on; any other value reads as off, and a missing key as on.
+TEST_F(UIFixture, ASettingStoredAsAnythingButOneReadsAsOff) {
+  for (int stored : {0, 2, 3, -1}) {
+    SCOPED_TRACE(stored);
+    hr::PlayerPrefs::SetInt("Buzz", stored);
+    hr::PlayerPrefs::SetInt("Sound", 1);
+    UIManager* ui = make();
+    EXPECT_FALSE(ui->buzzOn);
+    EXPECT_TRUE(shown(ui->buzzBtn, 0));
+    EXPECT_TRUE(ui->soundOn);
+  }
+}
+
 TEST_F(UIFixture, RankTextSuffixIconAndColour) {
   UIManager* ui = make();
   engine.frame(0.02);
