@@ -74,7 +74,9 @@ void BuildWin(hr::Transform* parent, UIManager* ui) {
   hr::Image* medal = Picture("RankIcon", win, {0.5f, 0.665f}, {0.5f, 0.665f}, {}, {256, 256},
                              ui->rankIcons.empty() ? nullptr : ui->rankIcons[0], Color::white(), false);
   ui->winRankIcon = medal;
-  ui->winRankText = OutlinedLabel("RankText", win, {0.5f, 0.665f}, {0, 4}, {240, 120}, "1st", 92, Color::white());
+  // As wide as the medal's face: two digits shrink to stay on it.
+  ui->winRankText = UiKit::FitToRect(
+      OutlinedLabel("RankText", win, {0.5f, 0.665f}, {0, 4}, {200, 120}, "1st", 92, Color::white()), 48);
   OutlinedLabel("RankCaption", win, {0.5f, 0.555f}, {}, {400, 44}, "YOUR PLACE", 30, Color::Hex(0xe7f5ff));
 
   hr::Image* card =

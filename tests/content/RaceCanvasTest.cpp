@@ -92,6 +92,16 @@ TEST_F(RaceCanvasTest, LongRanksAndWordsFitTheirPlaces) {
   EXPECT_GE(corners[0].x, 0.f);
   EXPECT_LE(corners[2].x, static_cast<float>(engine.screenWidth()));
   EXPECT_LE(word->layout().width, word->rectTransform()->rect().width) << word->text;
+
+  // The win panel's rank, on its own medal.
+  auto* winMedal = dynamic_cast<hr::RectTransform*>(ui->winRankIcon->transform());
+  for (int r : {1, 23, 45}) {
+    ui->gameRankNum = r;
+    ui->Change2WinPanel();
+    engine.frame(1.0 / 60.0);
+    EXPECT_LE(ui->winRankText->layout().width, winMedal->rect().width * winMedal->localScale().x * 0.85f)
+        << ui->winRankText->text;
+  }
 }
 
 }  // namespace
