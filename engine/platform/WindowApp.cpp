@@ -32,6 +32,13 @@ struct WindowApp::Impl {
   bool firstFrame = true;
   bool open = false;
   bool wasPaused = false;
+  bool swapPending = false;  // the last frame is drawn but not yet shown
+
+  void present() {
+    if (!swapPending) return;
+    swapPending = false;
+    SDL_GL_SwapWindow(window);
+  }
 
   Impl(Engine& e, WindowOptions o, std::function<void()> f) : engine(e), opt(std::move(o)), onFrame(std::move(f)) {}
 
@@ -162,6 +169,8 @@ bool WindowApp::open(std::string& error) {
                                static_cast<Uint32>(std::max(0, p.milliseconds)));
   });
 
+  // The previous frame is shown just before the next one is drawn (see frame()).
+  I.renderer->beforeDraw = [self] { self->present(); };
   I.shots = I.opt.screenshots;
   std::stable_sort(I.shots.begin(), I.shots.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -227,7 +236,12 @@ bool WindowApp::frame() {
     }
     I.shots.erase(I.shots.begin());
   }
-  SDL_GL_SwapWindow(I.window);
+  // Shown at the start of the next frame's drawing: the driver's threads rasterise this one
+  // while the game runs the next frame's update.
+  // The first frame is shown at once: start-up ends when the window shows something.
+  I.renderer->flush();
+  I.swapPending = true;
+  if (I.engine.time().frameCount <= 1) I.present();
   if (!ok) return false;
   if (I.opt.seconds > 0 && t + 1e-6 >= I.opt.seconds) return false;
   return true;
@@ -238,6 +252,8 @@ void WindowApp::restartClock() { impl_->firstFrame = true; }
 void WindowApp::close() {
   Impl& I = *impl_;
   if (I.open) {
+    I.present();
+    if (I.renderer) I.renderer->beforeDraw = nullptr;
     Haptics::SetBackend({});
     if (I.input) I.input->enabled = false;
     if (I.renderer) I.renderer->detach();  // while its context is still current

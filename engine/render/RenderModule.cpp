@@ -351,8 +351,13 @@ std::vector<uint8_t> RenderModule::readPixels(int& width, int& height) const {
   return px;
 }
 
+void RenderModule::flush() {
+  if (impl_) glFlush();
+}
+
 void RenderModule::render() {
   if (!impl_) return;
+  if (beforeDraw) beforeDraw();
   Impl& I = *impl_;
   stats_ = {};
   I.cache.collect();

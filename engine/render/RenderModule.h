@@ -41,6 +41,13 @@ class RenderModule : public EngineModule {
   std::vector<uint8_t> readPixels(int& width, int& height) const;
   const RenderStats& stats() const { return stats_; }
 
+  // Called first in each render(), before anything is drawn. The window presents the
+  // previous frame here: a software rasteriser then finishes that frame on its threads while
+  // this one updates the game, instead of the two taking turns.
+  std::function<void()> beforeDraw;
+  // Hands the frame drawn so far to the driver without waiting for it.
+  void flush();
+
   // Finds the ground under a point for blob shadows: true with the hit point and its normal.
   // Unset, a shadow lies flat at the lowest point of its object (fine on level ground); the
   // game sets a ray cast against its road here.
