@@ -146,14 +146,15 @@ test('the page plays like the phone game', async (t) => {
     assert.equal((await status()).prefs.Sound, 2, 'sound is still off after the reload');
   });
 
+  // The browser's own hidden state cannot be set from outside; the page sees the same
+  // properties and event.
+  const setHidden = (hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+
   await t.test('a hidden page stops and picks up without a jump', async () => {
-    // The browser's own hidden state cannot be set from outside; the page sees the same
-    // properties and event.
-    const setHidden = (hidden) => {
-      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    };
     await until('a few frames', (s) => s.result.frames >= 5);
     const before = await page.evaluate((setHidden) => {
       eval(setHidden)(true);
@@ -197,6 +198,19 @@ test('the page plays like the phone game', async (t) => {
       await touch.up();
     }
     assert.equal((await status()).result.scene, 'MainScene');
+  });
+
+  await t.test('a race left hidden waits, paused, for a tap', async () => {
+    await page.evaluate((f) => eval(f)(true), setHidden.toString());
+    await new Promise((done) => setTimeout(done, 200));
+    await page.evaluate((f) => eval(f)(false), setHidden.toString());
+    const back = (await status()).result;
+    await until('frames after coming back', (s) => s.result.frames > back.frames + 10);
+    const waited = (await status()).result;
+    assert.ok(waited.game_seconds - back.game_seconds < 0.05,
+              `the race waits: game time ${back.game_seconds} -> ${waited.game_seconds}`);
+    await touch.tap(270, 600);
+    await until('the race goes on after a tap', (s) => s.result.game_seconds > waited.game_seconds + 0.2);
   });
 
   assert.deepEqual(errors, [], 'no errors on the page');
