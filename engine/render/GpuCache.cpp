@@ -1,6 +1,9 @@
 #include "engine/render/GpuCache.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace hr {
 
@@ -22,6 +25,32 @@ struct MeshSlot {
     }
   }
 };
+
+// Uploads the levels below level 0 of an RGBA8 picture, each the 2x2 box average of the one
+// above (a lone last row or column is repeated). Made here rather than by glGenerateMipmap: a
+// software driver compiles a drawing program of its own for that on first use, tens of
+// milliseconds on the way to the first frame, to draw what this filter computes.
+void uploadMipmaps(const uint8_t* pixels, int w, int h) {
+  std::vector<uint8_t> above(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4), below;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    below.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        auto at = [&](int px, int py) { return &above[(static_cast<size_t>(py) * static_cast<size_t>(w) + px) * 4]; };
+        const uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+        uint8_t* o = &below[(static_cast<size_t>(y) * static_cast<size_t>(nw) + x) * 4];
+        for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+    w = nw;
+    h = nh;
+  }
+}
 
 struct TextureSlot {
   GLuint id = 0;
@@ -135,7 +164,7 @@ GLuint GpuCache::texture(const Texture* t) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
   GLint filter = t->filterLinear ? GL_LINEAR : GL_NEAREST;
   bool mips = t->filterLinear && t->width > 4 && t->height > 4;
-  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mips) uploadMipmaps(t->pixels.data(), t->width, t->height);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
