@@ -7,6 +7,7 @@
 #include "content/Autopilot.h"
 #include "content/LoadingScreen.h"
 #include "content/MainScene.h"
+#include "content/SoundBank.h"
 #include "engine/core/Log.h"
 #include "engine/services/RunHooks.h"
 #include "game/camera/RadialBlurShader.h"
@@ -90,6 +91,8 @@ std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
 
 void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
   RegisterRadialBlurShader();
+  // Synthesised while the window opens and the loading screen shows, off the race's path.
+  SoundBank::Prepare();
   // The money total: never negative, an int in the game, and games sharing the preferences
   // file each add their winnings to it.
   engine.prefs().setRule("AllMoney", {0, INT32_MAX, true});

@@ -1,5 +1,9 @@
 #include "content/SoundBank.h"
 
+#include <future>
+#include <mutex>
+#include <system_error>
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -187,8 +191,42 @@ Clips make() {
 
 }  // namespace
 
+namespace {
+
+// The clips being made on a worker thread, once Prepare() has started them.
+std::mutex& bankMutex() {
+  static std::mutex m;
+  return m;
+}
+std::future<Clips>& pending() {
+  static std::future<Clips> f;
+  return f;
+}
+bool& taken() {
+  static bool t = false;
+  return t;
+}
+
+}  // namespace
+
+void Prepare() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  std::lock_guard<std::mutex> lock(bankMutex());
+  if (taken() || pending().valid()) return;
+  try {
+    pending() = std::async(std::launch::async, make);
+  } catch (const std::system_error&) {
+    // No thread to be had: Get() makes them when first asked.
+  }
+#endif
+}
+
 const Clips& Get() {
-  static const Clips clips = make();
+  static const Clips clips = [] {
+    std::lock_guard<std::mutex> lock(bankMutex());
+    taken() = true;
+    return pending().valid() ? pending().get() : make();
+  }();
   return clips;
 }
 

@@ -17,6 +17,10 @@ struct Clips {
   std::vector<std::shared_ptr<hr::AudioClip>> knockOuts;  // an opponent blown apart, in a few pitches
 };
 
+// Starts making the clips on a worker thread (where there are threads), so the first race
+// scene finds them ready instead of synthesising them on the way to its first frame.
+void Prepare();
+// The clips; waits for Prepare()'s worker, or makes them here when none was started.
 const Clips& Get();
 // Hands the clips to the sound manager.
 void Fill(SoundManager& sm);
