@@ -138,8 +138,19 @@ struct TriggerDispatcher : btCollisionDispatcher {
 
 namespace hr {
 
+namespace physics_detail {
+// Bullet's default pools hold 4096 contact manifolds and algorithms (4 MB, every byte
+// touched up front); a race keeps a few hundred. Past a pool's end Bullet allocates more.
+inline btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+}  // namespace physics_detail
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{physics_detail::poolSizes()};
   physics_detail::TriggerDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
