@@ -123,7 +123,11 @@ int runChild(std::vector<std::string> args) {
     }
     if (s.frames % 64 == 0) sampleMemory();
   };
-  watch.started = [&](hr::Engine&) { s.overhead = 0; };
+  double startedAt = -1;
+  watch.started = [&](hr::Engine&) {
+    s.overhead = 0;
+    startedAt = monotonicSeconds();
+  };
 
   std::ostringstream out, err;
   int status = hr::app::Main(game, out, err, &watch);
@@ -134,6 +138,7 @@ int runChild(std::vector<std::string> args) {
   if (status != 0) j["error"] = err.str();
   auto since = [&](double t) { return t < 0 || spawned < 0 ? -1.0 : t - spawned; };
   j["main"] = since(mainAt);
+  j["started"] = since(startedAt);
   j["first_frame"] = since(s.firstFrame);
   j["raceable"] = since(s.raceable);
   j["frames"] = s.frames;
@@ -394,6 +399,7 @@ int runTable(const std::vector<std::string>& args) {
 
   if (want("startup")) {
     const int n = rounds ? std::max(rounds, 3) : 8;
+    Row open{"start-up, all cores: window and renderer ready", {}, "s", NAN, false, 3};
     Row first{"start-up, all cores: first frame", {}, "s", 0.1, false, 3};
     Row ready{"start-up, all cores: raceable scene", {}, "s", 0.2, false, 3};
     Row first2{"start-up, 2 cores: first frame", {}, "s", 0.1, false, 3};
@@ -401,6 +407,7 @@ int runTable(const std::vector<std::string>& args) {
     for (int k = 0; k < n; ++k) {
       std::vector<std::string> a{"--seconds", "0.6", "--seed", std::to_string(k + 1), "--prefs", prefs};
       if (auto j = runRound({a, {}, {}})) {
+        open.figure.add((*j)["started"]);
         first.figure.add((*j)["first_frame"]);
         ready.figure.add((*j)["raceable"]);
       }
@@ -409,7 +416,7 @@ int runTable(const std::vector<std::string>& args) {
         ready2.figure.add((*j)["raceable"]);
       }
     }
-    for (Row* r : {&first, &ready, &first2, &ready2}) rows.push_back(*r);
+    for (Row* r : {&open, &first, &ready, &first2, &ready2}) rows.push_back(*r);
   }
 
   if (!browser.empty()) browserRows(browser, rows);
