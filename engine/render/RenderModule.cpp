@@ -5,9 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <tuple>
 #include <unordered_map>
-
-#include "engine/render/GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
@@ -18,6 +17,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextMesh.h"
 #include "engine/render/DynamicGeometry.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/ShaderSources.h"
@@ -503,6 +503,12 @@ void RenderModule::render() {
     });
     std::sort(I.transparent.begin(), I.transparent.end(),
               [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
+    // The mask pass draws shapes, not colours: the same mesh drawn the same way is one call.
+    auto maskKey = [](const MeshItem& a) {
+      return std::tuple(a.material->mainTexture != nullptr, a.material->doubleSided, a.mesh);
+    };
+    std::sort(I.sharp.begin(), I.sharp.end(),
+              [&](const MeshItem& a, const MeshItem& b) { return maskKey(a) < maskKey(b); });
 
     I.instanceData.clear();
     I.instanceData.reserve((I.opaque.size() + I.transparent.size() + I.sharp.size()) * kInstanceFloats);
@@ -534,13 +540,18 @@ void RenderModule::render() {
     glActiveTexture(GL_TEXTURE0);
 
     size_t instanceBase = 0;
-    auto drawList = [&](std::vector<MeshItem>& list, bool batch) {
+    // Neighbours of one mesh and material go in one instanced call (`batch`); for the sharp
+    // mask (`shapes`) one mesh drawn the same way is enough, whatever its colour.
+    enum class Batch { None, SameMaterial, SameShape };
+    auto drawList = [&](std::vector<MeshItem>& list, Batch batch) {
       GlProgram* current = nullptr;
       size_t i = 0;
       while (i < list.size()) {
         size_t j = i + 1;
-        if (batch)
+        if (batch == Batch::SameMaterial)
           while (j < list.size() && list[j].mesh == list[i].mesh && list[j].material == list[i].material) ++j;
+        if (batch == Batch::SameShape)
+          while (j < list.size() && maskKey(list[j]) == maskKey(list[i])) ++j;
         const Material& m = *list[i].material;
         const GpuCache::MeshGpu& g = I.cache.mesh(*list[i].mesh);
         // Untextured meshes finish their colour per vertex (the flat program).
@@ -576,7 +587,7 @@ void RenderModule::render() {
       instanceBase += list.size();
     };
     glEnable(GL_CULL_FACE);
-    drawList(I.opaque, true);
+    drawList(I.opaque, Batch::SameMaterial);
 
     // The sky after the opaque meshes, at the far plane: only pixels nothing covered pay for it.
     if (cam->clearSkybox) {
@@ -615,7 +626,7 @@ void RenderModule::render() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // See-through meshes, far to near.
-    drawList(I.transparent, false);
+    drawList(I.transparent, Batch::None);
 
     // Sprites, particles, labels and lines, far to near.
     for (SpriteRenderer* s : sprites)
@@ -642,7 +653,7 @@ void RenderModule::render() {
     if (!I.sharp.empty()) {
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
       glDisable(GL_BLEND);
-      drawList(I.sharp, false);
+      drawList(I.sharp, Batch::SameShape);
     }
     glDepthMask(GL_TRUE);
   }
