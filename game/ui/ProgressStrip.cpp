@@ -14,7 +14,8 @@ float ProgressStrip::Fraction(int wayIndex) const {
 }
 
 void ProgressStrip::place(hr::RectTransform* mark, float fraction) {
-  if (!mark) return;
+  // Most marks have not moved since the last frame; a setter re-lays the rect out.
+  if (!mark || (mark->anchorMin().y == fraction && mark->anchorMax().y == fraction)) return;
   mark->set_anchorMin({0.5f, fraction});
   mark->set_anchorMax({0.5f, fraction});
   mark->set_anchoredPosition({0.f, 0.f});
