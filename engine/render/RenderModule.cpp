@@ -540,8 +540,8 @@ void RenderModule::render() {
     glActiveTexture(GL_TEXTURE0);
 
     size_t instanceBase = 0;
-    // Neighbours of one mesh and material go in one instanced call (`batch`); for the sharp
-    // mask (`shapes`) one mesh drawn the same way is enough, whatever its colour.
+    // Neighbours of one mesh and material go in one instanced call (SameMaterial); for the sharp
+    // mask (SameShape) one mesh drawn the same way is enough, whatever its colour.
     enum class Batch { None, SameMaterial, SameShape };
     auto drawList = [&](std::vector<MeshItem>& list, Batch batch) {
       GlProgram* current = nullptr;
