@@ -132,7 +132,8 @@ void PhysicsWorld::Impl::joinNearDynamic(long step) {
     hi += reach;
     auto join = [&](btCollisionObject* o) {
       Collider* c = colliderOf(o);
-      if (!c || c->freeIndex_ < 0 || c->object_ != o || !c->isController()) return;
+      // Solid ones only: a trigger's pairs are found through the grid either way.
+      if (!c || c->freeIndex_ < 0 || c->object_ != o || (c->roles_ & kRoleTrigger)) return;
       auto* f = static_cast<FreeObject*>(o);
       f->joinedUntil = step + kHold;
       if (inBullet(o)) return;

@@ -164,7 +164,10 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   if (c->drivesBody_ || !c->shape_) return;
 
   unsigned roles = c->isTrigger_ && !c->isController() ? kRoleTrigger : kRoleSolid;
-  bool free = c->isController() || ((roles & kRoleTrigger) && c->owner_ && !c->body_);  // or carried by one
+  // Controllers and whatever they carry (no rigid body between) stay out of the broadphase:
+  // a racer's parts move every step, and keeping them in Bullet's trees costs a box update
+  // and a tree walk each, where the grid finds their few pairs.
+  bool free = c->isController() || (c->owner_ && !c->body_);
   btCollisionObject* o = free ? new FreeObject() : new btCollisionObject();
   o->setCollisionShape(c->shape_);
   o->setUserPointer(c);
@@ -308,6 +311,10 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     body->setGravity(btVector3(0, 0, 0));
   }
   b->version_ = t->version();
+  // A kinematic body without a shape touches nothing and only follows its transform: kept
+  // out of the world, it costs no box update or tree walk each step (a racer's rag-doll
+  // parts wait like this until a knock-out turns them dynamic).
+  if (b->isKinematic_ && !sc) return;
   im.world.addRigidBody(body, LayerMask::bitOf(b->gameObject()->layer()), static_cast<int>(roles));
   im.grid.add(body);
   if (b->isKinematic_)
