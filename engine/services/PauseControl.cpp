@@ -16,25 +16,25 @@ void PauseControl::attach(const void* owner, CanPause canPause, Show show) {
 void PauseControl::detach(const void* owner) {
   if (owner != owner_) return;
   // The overlay going away mid-pause (its scene torn down) must not leave the game frozen.
-  if (paused()) engine_.setPaused(false);
+  if (isPaused()) engine_.setPaused(false);
   owner_ = nullptr;
   canPause_ = {};
   show_ = {};
 }
 
 void PauseControl::pressed(PauseCause key) {
-  if (paused())
+  if (isPaused())
     resume();
   else
     pause(key);
 }
 
 void PauseControl::lostFocus() {
-  if (!paused()) pause(PauseCause::FocusLost);
+  if (!isPaused()) pause(PauseCause::FocusLost);
 }
 
 bool PauseControl::tapped() {
-  if (!paused()) return false;
+  if (!isPaused()) return false;
   resume();
   return true;
 }

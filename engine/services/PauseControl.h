@@ -35,7 +35,7 @@ class PauseControl : public EngineModule {
   // used up: true means the caller should not pass it on to the game.
   bool tapped();
 
-  bool paused() const { return engine_.paused(); }
+  bool isPaused() const { return engine_.paused(); }
   PauseCause cause() const { return cause_; }
 
  private:
