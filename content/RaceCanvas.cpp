@@ -19,6 +19,7 @@
 #include "game/player/PlayerSystem.h"
 #include "game/ui/ControlsHint.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WalletShow.h"
 
 using hr::Color;
 using hr::Vector2;
@@ -70,6 +71,9 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
                                         2);
   hr::Button* sound = SettingButtons::Build(SettingButtons::Kind::Sound, ready, {-86, -86});
   hr::Button* buzz = SettingButtons::Build(SettingButtons::Kind::Vibration, ready, {-226, -86});
+  // The stored total at the top left, clear of the settings buttons.
+  auto* wallet = ready->gameObject()->AddComponent<WalletShow>();
+  wallet->text = RacePanels::Wallet(ready, {0, 1}, {190, -86});
 
   // In-race display: the speed bar, the live rank and the knock-out counter.
   hr::RectTransform* game = UiChild("GamePanel", root, full0, full1, {}, {});
@@ -103,6 +107,7 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
   game->gameObject()->SetActive(false);
 
   auto* ui = out.root->AddComponent<UIManager>();
+  wallet->ui = ui;
   ui->rankIcons = medals;
   RacePanels::BuildWin(rootRt, ui);
   RacePanels::BuildLose(rootRt, ui);

@@ -21,31 +21,14 @@ using UiKit::Picture;
 namespace {
 
 const Vector2 kFull0{0, 0}, kFull1{1, 1};
+// The money total at the top right.
+const Vector2 kTopRight{1, 1}, kWalletPos{-190, -66};
 
 hr::RectTransform* panel(const char* name, hr::Transform* parent) {
   hr::RectTransform* p = SceneKit::UiChild(name, parent, kFull0, kFull1, {}, {});
   // The shade takes every tap, so nothing under the panel reacts.
   Picture("Shade", p, kFull0, kFull1, {}, {}, nullptr, Color(0.02f, 0.05f, 0.12f, 0.62f), true);
   return p;
-}
-
-// The money total at the top right: a caption, a coin and the number. Returns the number's text.
-hr::Text* wallet(hr::Transform* parent, hr::GameObject** coin) {
-  hr::Image* bg =
-      Picture("Wallet", parent, {1, 1}, {1, 1}, {-190, -66}, {350, 84},
-              UiKit::RoundedBox(350, 84, 42.f, Color(0, 0, 0, 0.45f), Color(0, 0, 0, 0.55f)), Color::white(), false);
-  Label("Caption", bg->transform(), {0, 0.5f}, {0, 0.5f}, {54, 3}, {80, 40}, "TOTAL", 20, Color::Hex(0xdee2e6));
-  hr::Image* icon = Picture("MoneyIcon", bg->transform(), {0, 0.5f}, {0, 0.5f}, {124, 3}, {64, 64}, UiKit::CoinIcon(64),
-                            Color::white(), false);
-  if (coin) *coin = icon->gameObject();
-  hr::Text* total =
-      Label("Total", bg->transform(), {0, 0.5f}, {0, 0.5f}, {252, 3}, {180, 60}, "0", 44, Color::Hex(0xffe066));
-  total->alignment = hr::TextAnchor::MiddleLeft;
-  // Ten digits still fit.
-  total->resizeTextForBestFit = true;
-  total->resizeTextMinSize = 22;
-  total->resizeTextMaxSize = 44;
-  return total;
 }
 
 // A label on the left of a stats row and its value on the right.
@@ -63,10 +46,28 @@ hr::Text* statRow(hr::Transform* card, const char* name, float y, const std::str
 
 namespace RacePanels {
 
+hr::Text* Wallet(hr::Transform* parent, Vector2 anchor, Vector2 pos, hr::GameObject** coin) {
+  hr::Image* bg =
+      Picture("Wallet", parent, anchor, anchor, pos, {350, 84},
+              UiKit::RoundedBox(350, 84, 42.f, Color(0, 0, 0, 0.45f), Color(0, 0, 0, 0.55f)), Color::white(), false);
+  Label("Caption", bg->transform(), {0, 0.5f}, {0, 0.5f}, {54, 3}, {80, 40}, "TOTAL", 20, Color::Hex(0xdee2e6));
+  hr::Image* icon = Picture("MoneyIcon", bg->transform(), {0, 0.5f}, {0, 0.5f}, {124, 3}, {64, 64}, UiKit::CoinIcon(64),
+                            Color::white(), false);
+  if (coin) *coin = icon->gameObject();
+  hr::Text* total =
+      Label("Total", bg->transform(), {0, 0.5f}, {0, 0.5f}, {252, 3}, {180, 60}, "0", 44, Color::Hex(0xffe066));
+  total->alignment = hr::TextAnchor::MiddleLeft;
+  // Ten digits still fit.
+  total->resizeTextForBestFit = true;
+  total->resizeTextMinSize = 22;
+  total->resizeTextMaxSize = 44;
+  return total;
+}
+
 void BuildWin(hr::Transform* parent, UIManager* ui) {
   hr::RectTransform* win = panel("WinPanel", parent);
   hr::GameObject* coin = nullptr;
-  ui->winAllMoneyText = wallet(win, &coin);
+  ui->winAllMoneyText = Wallet(win, kTopRight, kWalletPos, &coin);
   ui->winMoneyFly = coin;
 
   OutlinedLabel("Title", win, {0.5f, 0.845f}, {}, {680, 130}, "FINISH!", 100, Color::Hex(0xffd43b));
@@ -107,7 +108,7 @@ void BuildWin(hr::Transform* parent, UIManager* ui) {
 
 void BuildLose(hr::Transform* parent, UIManager* ui) {
   hr::RectTransform* fail = panel("FailPanel", parent);
-  ui->loseAllMoneyText = wallet(fail, nullptr);
+  ui->loseAllMoneyText = Wallet(fail, kTopRight, kWalletPos);
   OutlinedLabel("Title", fail, {0.5f, 0.76f}, {}, {680, 130}, "CRASHED!", 104, Color::Hex(0xff8787));
   OutlinedLabel("Subtitle", fail, {0.5f, 0.69f}, {}, {680, 50}, "so close - have another go!", 34, Color::white());
 

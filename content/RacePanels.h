@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 namespace hr {
+class GameObject;
+class Text;
 class Transform;
-}
+}  // namespace hr
 class UIManager;
 
 // The end-of-race panels, laid out for a portrait phone at the canvas reference size
@@ -17,5 +21,8 @@ namespace RacePanels {
 void BuildWin(hr::Transform* parent, UIManager* ui);
 // The lose panel: the stored total and the two buttons that start a new race.
 void BuildLose(hr::Transform* parent, UIManager* ui);
+// The money total in a dark pill: a caption, a coin and the number, anchored at `anchor` of
+// `parent` and centred `pos` from it. Returns the number's text; `coin` gets the coin icon.
+hr::Text* Wallet(hr::Transform* parent, hr::Vector2 anchor, hr::Vector2 pos, hr::GameObject** coin = nullptr);
 
 }  // namespace RacePanels

@@ -14,6 +14,7 @@
 #include "game/ui/CoinCounter.h"
 #include "game/ui/ProgressStrip.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WalletShow.h"
 
 namespace {
 
@@ -63,6 +64,19 @@ TEST_F(HudFixture, TheCoinCounterTicksUpToTheRaceMoneyWithAPopPerCoin) {
   ui->curLevelWinMoneyNum = 250;  // a long run of coins at once is caught up within a second
   frames(60);
   EXPECT_EQ(counter->text->text, "250");
+}
+
+TEST_F(HudFixture, TheReadyScreensWalletShowsTheStoredTotalAndFollowsIt) {
+  ui->allMoneyNum = 2147483647;  // the largest total still fits as a number
+  hr::RectTransform* root = ui_("Wallet");
+  auto* wallet = root->gameObject()->AddComponent<WalletShow>();
+  wallet->text = ui_("Number", root)->gameObject()->AddComponent<hr::Text>();
+  wallet->ui = ui;
+  frames(1);
+  EXPECT_EQ(wallet->text->text, "2147483647");
+  ui->allMoneyNum = 1950;  // paid elsewhere (a claim) while it shows
+  frames(1);
+  EXPECT_EQ(wallet->text->text, "1950");
 }
 
 TEST_F(HudFixture, TheStripPlacesTheRacerAndTheLivingOpponentsInTheirColours) {
