@@ -94,8 +94,9 @@ test('the page plays like the phone game', async (t) => {
     assert.deepEqual([img.width, img.height], [540, 960]);
     const whole = area(img, 0, 1);
     assert.ok(whole.spread > 15, `the picture is not blank (luminance spread ${whole.spread.toFixed(1)})`);
-    // The sky fills the top, left of the settings buttons; the road the bottom edge.
-    const sky = area(img, 0.01, 0.1, 0.05, 0.5);
+    // The sky fills the band under the wallet and the settings buttons, above the title; the
+    // road the bottom edge.
+    const sky = area(img, 0.145, 0.18, 0.05, 0.95);
     const road = area(img, 0.88, 0.99, 0.2, 0.8);
     assert.ok(sky.b > 200 && sky.b > sky.r + 40 && sky.lum > 140, `sky at the top: ${JSON.stringify(sky)}`);
     assert.ok(road.b > 150 && road.b > road.r + 70 && road.lum < sky.lum - 15,
