@@ -34,6 +34,8 @@ constexpr float kMaxShadowCaster = 12.f;
 // Nor do objects narrower than this (a flake, a spark, the eyes on a face): their blob is a
 // smudge under nothing, or inside the blob of what they belong to.
 constexpr float kMinShadowCaster = 0.5f;
+// Meshes whose bounds cover less than this radius on screen, in pixels, are not drawn.
+constexpr float kMinPixelRadius = 0.5f;
 const Color kDefaultRim{1.f, 0.86f, 0.45f};
 
 struct Plane {
@@ -461,6 +463,10 @@ void RenderModule::render() {
       if (!mf || !mf->mesh || mf->mesh->indices.empty()) continue;
       Bounds b = mr->bounds();
       if (!visible(planes, b)) continue;
+      // Smaller on screen than a pixel across (a far racer's eyes): its triangles would cost
+      // the vertex stage and draw nothing one could see.
+      if (b.extents.magnitude() * dv.pixelsPerUnitAtOne < kMinPixelRadius * Vector3::Distance(b.center, I.camPos))
+        continue;
       Material* mat = mr->materials.empty() || !mr->materials[0] ? nullptr : mr->materials[0].get();
       static Material fallback;
       if (!mat) mat = &fallback;
