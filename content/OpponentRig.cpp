@@ -39,6 +39,19 @@ std::shared_ptr<hr::Mesh> sphere() {
   return m;
 }
 
+// The face's small parts and the bobble: a coarser sphere, smooth at their size (lit per
+// vertex, they cover a few dozen pixels at most), at a quarter of the triangles. A field of
+// faces made of fine spheres was most of what the renderer's vertex stage drew.
+std::shared_ptr<hr::Mesh> feature() {
+  static auto m = Art::Sphere(12, 8);
+  return m;
+}
+// The mittens and the snow under the ball, a little larger: between the two.
+std::shared_ptr<hr::Mesh> part() {
+  static auto m = Art::Sphere(16, 10);
+  return m;
+}
+
 int layer(const char* name) { return hr::LayerMask::AddLayer(name); }
 
 // A part of the rag-doll: rides along kinematic with a trigger volume until the knock-out
@@ -60,14 +73,14 @@ void face(hr::Transform* ball, Style style) {
   auto white = Art::Lit(Color::white()), black = Art::Lit(Color::Hex(0x212529));
   for (float side : {-1.f, 1.f}) {
     Vector3 eye{side * 0.3f, 0.28f, kRadius * 0.87f};
-    MeshChild("Eye", ball, sphere(), white, eye, Quaternion::identity(), {0.32f, 0.38f, 0.2f});
+    MeshChild("Eye", ball, feature(), white, eye, Quaternion::identity(), {0.32f, 0.38f, 0.2f});
     // Opponents look a little sideways at the road ahead: competitive, not friendly.
-    MeshChild("Pupil", ball, sphere(), black, eye + Vector3(side * 0.03f, -0.03f, 0.09f), Quaternion::identity(),
+    MeshChild("Pupil", ball, feature(), black, eye + Vector3(side * 0.03f, -0.03f, 0.09f), Quaternion::identity(),
               {0.15f, 0.19f, 0.1f});
-    MeshChild("Brow", ball, sphere(), black, eye + Vector3(0.f, 0.24f, 0.02f), Quaternion::Euler(0, 0, side * 18.f),
+    MeshChild("Brow", ball, feature(), black, eye + Vector3(0.f, 0.24f, 0.02f), Quaternion::Euler(0, 0, side * 18.f),
               {0.34f, 0.07f, 0.08f});
   }
-  MeshChild("Grin", ball, sphere(), Art::Lit(Color::Hex(0x862e9c)), {0.f, -0.24f, kRadius * 0.99f},
+  MeshChild("Grin", ball, feature(), Art::Lit(Color::Hex(0x862e9c)), {0.f, -0.24f, kRadius * 0.99f},
                                 Quaternion::identity(), {0.34f, 0.09f, 0.1f});
   if (style == Style::Helmet) {
     // Goggles pushed up onto the forehead.
@@ -84,7 +97,7 @@ hr::Renderer* hat(GameObject* hatGo, Style style) {
               {0.95f, 0.85f, 0.95f});
     MeshChild("Brim", h, Art::Cylinder(20), Art::Lit(Color::Hex(0xdee2e6)), {0.f, 0.03f, 0.f}, Quaternion::identity(),
               {1.f, 0.14f, 1.f});
-    GameObject* bobble = MeshChild("Bobble", h, sphere(), Art::Lit(Color::white()), {0.f, 0.82f, -0.17f},
+    GameObject* bobble = MeshChild("Bobble", h, feature(), Art::Lit(Color::white()), {0.f, 0.82f, -0.17f},
                                    Quaternion::identity(), Vector3::one() * 0.32f);
     return SceneKit::RendererOf(bobble);
   }
@@ -187,12 +200,12 @@ GameObject* BuildTemplate(Style style) {
   GameObject* hands[2];
   for (int i = 0; i < 2; ++i) {
     float side = i == 0 ? -1.f : 1.f;
-    hands[i] = MeshChild(i == 0 ? "HandL" : "HandR", ball->transform(), sphere(), mitten,
+    hands[i] = MeshChild(i == 0 ? "HandL" : "HandR", ball->transform(), part(), mitten,
                          {side * (kRadius + 0.2f), -0.35f, 0.25f}, Quaternion::identity(), Vector3::one() * 0.45f);
   }
   // Snow kicked up under the ball: no rigid body, so it stays on the road as a little drift
   // when the racer flies apart.
-  MeshChild("DummySnow", body->transform(), sphere(), Art::Lit(Color(0.92f, 0.95f, 1.f)), {0.f, -kRadius + 0.05f, -0.35f},
+  MeshChild("DummySnow", body->transform(), part(), Art::Lit(Color(0.92f, 0.95f, 1.f)), {0.f, -kRadius + 0.05f, -0.35f},
             Quaternion::identity(), {1.3f, 0.22f, 1.f});
 
   GameObject* flag = Child("TypeFlag", root->transform(), {0.f, kRadius + 1.5f, 0.f});
