@@ -359,7 +359,6 @@ void RenderModule::flush() {
 
 void RenderModule::render() {
   if (!impl_) return;
-  if (beforeDraw) beforeDraw();
   Impl& I = *impl_;
   stats_ = {};
   I.cache.collect();
@@ -424,6 +423,7 @@ void RenderModule::render() {
     I.targets[1].ensure(W, H, false);
     glBindFramebuffer(GL_FRAMEBUFFER, I.targets[0].fbo);
   } else {
+    if (beforeDraw) beforeDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glViewport(0, 0, W, H);
@@ -667,6 +667,9 @@ void RenderModule::render() {
 
   // --- the effects' passes, as they asked for them; the last picture reaches the window ---
   if (throughEffects) {
+    // The scene went into a picture of its own: the last frame leaves the window only now,
+    // so the rasteriser finished it while this one's scene was being handed over.
+    if (beforeDraw) beforeDraw();
     bool onWindow = false;
     for (size_t k = 0; k < I.passCount; ++k) {
       const Impl::Pass& p = I.passes[k];

@@ -41,9 +41,10 @@ class RenderModule : public EngineModule {
   std::vector<uint8_t> readPixels(int& width, int& height) const;
   const RenderStats& stats() const { return stats_; }
 
-  // Called first in each render(), before anything is drawn. The window presents the
-  // previous frame here: a software rasteriser then finishes that frame on its threads while
-  // this one updates the game, instead of the two taking turns.
+  // Called in each render() before the first drawing into the window (with image effects,
+  // once the scene is in their picture). The window presents the previous frame here: a
+  // software rasteriser then finishes that frame on its threads while this one updates the
+  // game and hands over its scene, instead of the two taking turns.
   std::function<void()> beforeDraw;
   // Hands the frame drawn so far to the driver without waiting for it.
   void flush();
