@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
@@ -19,6 +18,8 @@ namespace {
 // Characters baked into every atlas: printable ASCII, Latin-1 and the four arrows (the
 // keys on the ready screen).
 constexpr int kRanges[][2] = {{32, 95}, {160, 96}, {0x2190, 4}};
+// Font files are a few hundred kilobytes; a path to something far larger is a mistake.
+constexpr size_t kMaxFontBytes = 64u << 20;
 
 stbtt_fontinfo* info(void* p) { return static_cast<stbtt_fontinfo*>(p); }
 
@@ -68,12 +69,14 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 std::shared_ptr<Font> Font::Load(const std::string& path) {
   std::shared_ptr<Font> f(new Font());
   f->path_ = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Write(LogLevel::Error, "UI font: cannot open " + path);
+  // In large reads, not a byte at a time through a stream (a few milliseconds of start-up),
+  // and kept at its own size.
+  std::string bytes, error;
+  if (!ReadTextFile(path, kMaxFontBytes, bytes, error)) {
+    Log::Write(LogLevel::Error, "UI font: " + error);
     return f;
   }
-  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  f->data_.assign(bytes.begin(), bytes.end());
   int offset = f->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
   auto* fi = new stbtt_fontinfo();
   if (offset < 0 || !stbtt_InitFont(fi, f->data_.data(), offset)) {
