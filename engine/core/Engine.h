@@ -131,6 +131,10 @@ class Engine {
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
   void setScreenSize(int w, int h) { width_ = w; height_ = h; }
+  // True while a renderer draws this engine's frames; headless, what is only ever seen
+  // (drifting snow) can skip its work.
+  bool drawing() const { return drawing_; }
+  void setDrawing(bool on) { drawing_ = on; }
   long physicsSteps() const { return time_.fixedStepCount; }
 
   template <class M>
@@ -181,6 +185,7 @@ class Engine {
   SceneRegistry scenes_;
   Scene activeScene_;
   int width_, height_;
+  bool drawing_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> hookLists_[5];
   std::vector<Behaviour*> pendingStart_;

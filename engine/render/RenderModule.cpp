@@ -319,10 +319,12 @@ void RenderModule::attach() {
   glBindVertexArray(0);
   I.viewW = engine_.screenWidth();
   I.viewH = engine_.screenHeight();
+  engine_.setDrawing(true);
 }
 
 void RenderModule::detach() {
   if (!impl_) return;
+  engine_.setDrawing(false);
   Impl& I = *impl_;
   I.targets[0].release();
   I.targets[1].release();

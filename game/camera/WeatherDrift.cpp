@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -13,6 +15,8 @@ float wrap(float v, float h) {
 }  // namespace
 
 void WeatherDrift::Update() {
+  // Only ever seen: headless the flakes stay where they are.
+  if (!gameObject()->engine().drawing()) return;
   const float dt = hr::Time::deltaTime();
   for (hr::Transform* c : transform()->children()) {
     hr::Vector3 p = c->localPosition() + velocity * dt;
