@@ -135,6 +135,7 @@ void PhysicsWorld::removeCollider(Collider* c) {
   if (c->isController() && c->alive() && c->gameObject())
     for (Collider* d : c->gameObject()->GetComponentsInChildren<Collider>(true))
       if (d != c && d->world_ == this) rebuildCollider(d);
+  im.forgetHistoryIfEmpty();
 }
 
 void PhysicsWorld::rebuildCollider(Collider* c) {
@@ -243,6 +244,7 @@ void PhysicsWorld::removeBody(Rigidbody* b) {
   if (b->alive() && b->gameObject())
     for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
       if (c->world_ == this) rebuildCollider(c);
+  im.forgetHistoryIfEmpty();
 }
 
 void PhysicsWorld::rebuildBody(Rigidbody* b) {

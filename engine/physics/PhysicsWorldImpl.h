@@ -186,6 +186,18 @@ struct PhysicsWorld::Impl {
     addedSinceOptimize = 0;
   }
 
+  // Once the last collider and body have gone (a scene unloaded), the broadphase trees and
+  // the solver start again as new: what they kept from the scene before decides the order
+  // in which pairs are found and solved, so a race built again would tumble differently.
+  void forgetHistoryIfEmpty() {
+    if (!colliders.empty() || !bodies.empty()) return;
+    broadphase.resetPool(&dispatcher);
+    broadphase.m_deferedcollide = true;  // resetPool turns it off
+    solver.reset();
+    addedSinceOptimize = 0;
+    stepsSinceAdd = 0;
+  }
+
   // Takes the collider's own object out of the world and the grid, and deletes it.
   void dropObject(Collider* c) {
     btCollisionObject* o = c->object_;

@@ -124,6 +124,40 @@ TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOne) {
   EXPECT_GT(target->velocity().x, 0.5f);
 }
 
+// Races run back to back in one world: a scene built again must tumble exactly as it did the
+// first time, whatever the broadphase went through before.
+TEST_F(RigidbodyTest, ASceneBuiltAgainInTheSameWorldTumblesTheSame) {
+  auto pile = [this] {
+    std::vector<GameObject*> made{box("Floor", {0, -0.5f, 0}, {20, 1, 20})};
+    std::vector<Vector3> out;
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 24; ++i) {
+      GameObject* go =
+          box("Crate",
+              {0.3f * static_cast<float>(i % 3), 0.6f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 4)},
+              {1, 1, 1});
+      go->transform()->set_rotation(Quaternion::Euler(0.f, 7.f * static_cast<float>(i), 0.f));
+      crates.push_back(go->AddComponent<Rigidbody>());
+      made.push_back(go);
+    }
+    steps(150);
+    for (Rigidbody* rb : crates) out.push_back(rb->transform()->position());
+    for (GameObject* go : made) DestroyImmediate(go);
+    return out;
+  };
+  const std::vector<Vector3> first = pile();
+  for (int round = 2; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    const std::vector<Vector3> again = pile();
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+      EXPECT_EQ(again[i].x, first[i].x) << "crate " << i;
+      EXPECT_EQ(again[i].y, first[i].y) << "crate " << i;
+      EXPECT_EQ(again[i].z, first[i].z) << "crate " << i;
+    }
+  }
+}
+
 TEST_F(RigidbodyTest, SleepWakeAndTeleport) {
   Rigidbody* rb = ball("Ball", {0, 0, 0});
   rb->set_velocity({1, 0, 0});
