@@ -175,7 +175,8 @@ size_t prop(const json& p, const std::string& where, const LevelData& lv, LevelP
   prop.offset = f.number("offset", prop.offset, -halfRoad, halfRoad);
   prop.height = f.number("height", prop.height, 0, 40);
   prop.accTime = f.number("accTime", prop.accTime, 0, 30);
-  prop.accSpeed = f.number("accSpeed", prop.accSpeed, 10, 120);
+  // Above the racer's ground minimum of 10, which its speed fraction divides by.
+  prop.accSpeed = f.number("accSpeed", prop.accSpeed, 11, 120);
   // The arc's vertical term is held within these by the racers' flight too.
   prop.jumpGravity = f.integer("jumpGravity", prop.jumpGravity, -100, 30);
   prop.jumpFallSpeed = f.integer("jumpFallSpeed", prop.jumpFallSpeed, 10, 200);

@@ -113,8 +113,11 @@ TEST(LevelFile, NumbersBeyondWhatTheGameCanUseAreRefused) {
       {withProp(R"({"type": "coins", "at": 10, "length": 300, "spacing": 0.1})"),
        "props[0].spacing must be from 0.5 to 40000 (got 0.1)"},
       {withProp(R"({"type": "speedPad", "at": 30, "accSpeed": 700})"),
-       "props[0].accSpeed must be from 10 to 120 (got 700)"},
-      {withProp(R"({"type": "speedPad", "at": 30, "accSpeed": 1e38})"), "props[0].accSpeed must be from 10 to 120"},
+       "props[0].accSpeed must be from 11 to 120 (got 700)"},
+      {withProp(R"({"type": "speedPad", "at": 30, "accSpeed": 1e38})"), "props[0].accSpeed must be from 11 to 120"},
+      // A pad at the ground minimum would leave the racer's speed fraction 0 / 0.
+      {withProp(R"({"type": "speedPad", "at": 30, "accSpeed": 10})"),
+       "props[0].accSpeed must be from 11 to 120 (got 10)"},
       {withProp(R"({"type": "speedPad", "at": 30, "accTime": -2})"), "props[0].accTime must be from 0 to 30 (got -2)"},
       {withProp(R"({"type": "jumpPad", "at": 30, "jumpGravity": 2147483647})"),
        "props[0].jumpGravity must be from -100 to 30 (got 2147483647)"},
