@@ -261,6 +261,9 @@ void PlayerSystem::DoDie() {
   sound->PlaySound(SoundType::PlayerDie);
   sound->PlayRollSound(0.f, SoundType::PlayerRollRoad);
   isDie = true;
+  // The race is over: a batch spawned now would never be met, and while the lose panel
+  // waits they would pile up ahead, every 2 s.
+  EnemySpawner::S()->canSpawn = false;
   PlayAccFx(false);
   PlayFireFx(false);
   PlayMountFx(0, false);

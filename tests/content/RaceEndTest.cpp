@@ -15,6 +15,8 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/camera/CameraCtl.h"
+#include "game/opponents/Enemy.h"
+#include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
 #include "game/track/Car.h"
 #include "game/track/Coin.h"
@@ -110,6 +112,21 @@ TEST(RaceEnd, AStoneAcrossTheRoadKillsARacerThatDoesNotSteerAndTheLosePanelFollo
   EXPECT_FALSE(ui->failPanel->gameObject()->activeSelf());
   race.frames(15);
   EXPECT_TRUE(ui->failPanel->gameObject()->activeSelf());
+}
+
+// A player left on the lose panel: the race is over, so no more batches come, and the field
+// (each opponent a rig of a dozen objects with its controller) does not pile up ahead.
+TEST(RaceEnd, NoBatchesComeOnceTheRacerIsOut) {
+  Race race;
+  race.start();
+  race.frames(5 * 60);
+  ASSERT_TRUE(EnemySpawner::S()->canSpawn);
+  race.racer->DoDie();
+  race.frames(3 * 60);
+  ASSERT_TRUE(UIManager::S()->failPanel->gameObject()->activeSelf());
+  const size_t field = race.engine.findObjectsOfType<Enemy>().size();
+  race.frames(30 * 60);
+  EXPECT_LE(race.engine.findObjectsOfType<Enemy>().size(), field);
 }
 
 // A parked car in the racer's way: the zone slows the game on the way in, the side ends the
