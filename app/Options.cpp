@@ -27,15 +27,20 @@ struct BadArgument {
   throw BadArgument{"hillrush: " + option + " '" + Excerpt(value, 80) + "': " + want};
 }
 
-// A number of seconds from `lo` to `hi`.
-double parseSeconds(const std::string& option, const std::string& text, double lo, double hi) {
+// A number of seconds from `lo` to `hi`; an error quotes `argument`, the whole of what was given.
+double parseSeconds(const std::string& option, const std::string& text, double lo, double hi,
+                    const std::string& argument, const char* want = "expected a number of seconds") {
   double v = 0;
   if (!ParseReal(text, v) || !(v >= lo && v <= hi)) {
-    std::ostringstream want;
-    want << "expected a number of seconds from " << lo << " to " << hi;
-    fail(option, text, want.str());
+    std::ostringstream line;
+    line << want << " from " << lo << " to " << hi;
+    fail(option, argument, line.str());
   }
   return v;
+}
+
+double parseSeconds(const std::string& option, const std::string& text, double lo, double hi) {
+  return parseSeconds(option, text, lo, hi, text);
 }
 
 int parseSize(const std::string& option, const std::string& text) {
@@ -74,7 +79,8 @@ Screenshot parseScreenshot(const std::string& text) {
   if (colon == std::string::npos || colon + 1 == text.size())
     fail("--screenshot", text, "expected T:FILE (game seconds, a colon, a PNG file)");
   Screenshot s;
-  s.time = parseSeconds("--screenshot", text.substr(0, colon), 0.0, kMaxSeconds);
+  s.time = parseSeconds("--screenshot", text.substr(0, colon), 0.0, kMaxSeconds, text,
+                        "expected T:FILE with T a number of game seconds");
   s.file = text.substr(colon + 1);
   return s;
 }
@@ -113,8 +119,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       "Keys: arrows or A/D steer, Up/W/Space speed up (steering does too), Esc or P pause; a gamepad's stick\n"
       "or d-pad steers, A or the right trigger speeds up, Start pauses. Close the window to quit.\n"
       "Log file: $XDG_STATE_HOME/hillrush/hillrush.log (default ~/.local/state/hillrush/), replaced each start.\n"
-      "Exit status: 0 on a normal end; 1 when the run failed (a trace or screenshot could not be written);\n"
-      "2 on a bad argument or an unreadable or invalid file, with one line on stderr naming it.");
+      "Exit status: 0 on a normal end; 1 when the run failed (a trace or screenshot could not be written, or the\n"
+      "window closed before a screenshot's time); 2 on a bad argument or an unreadable or invalid file, with\n"
+      "one line on stderr naming it.");
 
   std::vector<const char*> argv;
   argv.push_back(args.empty() ? "hillrush" : args[0].c_str());
