@@ -160,10 +160,14 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
       err << "hillrush: --screenshot " << OneLine(f) << '\n';
       status = 1;
     }
+    // A picture asked for and never taken fails the run as one that could not be written does:
+    // a script waiting for the file must not read the run as a success.
     for (auto& s : o.screenshots)
-      if (s.time > engine.time().time + kTimeSlack)
+      if (s.time > engine.time().time + kTimeSlack) {
         err << "hillrush: --screenshot " << OneLine(s.file) << ": not taken, the window closed at game time "
             << engine.time().time << '\n';
+        status = 1;
+      }
   }
 
   if (trace) {
