@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
@@ -112,6 +113,16 @@ bool WindowApp::open(std::string& error) {
     return false;
   }
   I.sdlStarted = true;
+#ifndef __EMSCRIPTEN__
+  // With no display SDL falls back to its offscreen driver and the game would play unseen.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && std::string_view(driver) == "offscreen" && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "cannot open a window (no display to show it on); use --headless to run without one, or "
+            "xvfb-run -a for a virtual display";
+    close();
+    return false;
+  }
+#endif
   I.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 #ifdef __EMSCRIPTEN__
   // WebGL 2 is OpenGL ES 3.0.
