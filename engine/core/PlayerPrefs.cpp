@@ -178,7 +178,13 @@ int PrefsStore::GetInt(const std::string& key, int def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   auto* i = std::get_if<int64_t>(&it->second);
-  if (!i) return def;
+  if (!i) {
+    // Text or a fraction where the game keeps a whole number (other kinds were reported on reading).
+    if (!std::holds_alternative<Other>(it->second))
+      warnOnce(key, "\"" + OneLine(key) + "\" is not a whole number; read as " + std::to_string(def) +
+                        " and kept in the file");
+    return def;
+  }
   if (*i < INT32_MIN || *i > INT32_MAX) {
     warnOnce(key, "\"" + OneLine(key) + "\" " + std::to_string(*i) + " does not fit an integer; read as " +
                       std::to_string(def) + " and kept in the file");

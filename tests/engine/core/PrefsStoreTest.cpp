@@ -143,22 +143,27 @@ TEST_F(PrefsStoreTest, MoneyOutOfRangeIsClampedWithOneWarning) {
 
 // A value the store cannot use costs that key alone, never the file.
 TEST_F(PrefsStoreTest, UnusableValuesAreKeptAsTheyWere) {
-  write(R"({"AllMoney": 5, "Big": 1e39, "Huge": 99999999999, "Nothing": null, "List": [1, {"a": 2}], "Yes": true})");
+  write(R"({"AllMoney": 5, "Big": 1e39, "Huge": 99999999999, "Nothing": null, "List": [1, {"a": 2}], "Yes": true,
+             "Sound": "on", "Buzz": 1.5})");
   LogCapture log;
   {
     PrefsStore store(file_);
     EXPECT_EQ(store.GetFloat("Big", 1.5f), 1.5f);
     EXPECT_EQ(store.GetInt("Huge", 3), 3);
     EXPECT_EQ(store.GetInt("Nothing", 4), 4);
+    EXPECT_EQ(store.GetInt("Sound", 1), 1);
+    EXPECT_EQ(store.GetInt("Sound", 1), 1);
+    EXPECT_EQ(store.GetInt("Buzz", 1), 1);
+    EXPECT_EQ(store.GetString("Sound"), "on");  // the text itself is readable as text
     EXPECT_TRUE(store.HasKey("List"));
     EXPECT_EQ(store.GetInt("AllMoney"), 5);
     store.SetInt("AllMoney", 6);
     ASSERT_TRUE(store.Save());
   }
-  EXPECT_EQ(log.count(LogLevel::Warning), 5);  // Big, Huge, Nothing, List, Yes: once each
+  EXPECT_EQ(log.count(LogLevel::Warning), 7);  // Big, Huge, Nothing, List, Yes, Sound, Buzz: once each
   EXPECT_EQ(stored(), nlohmann::json::parse(
                           R"({"AllMoney": 6, "Big": 1e39, "Huge": 99999999999, "Nothing": null, "List": [1, {"a": 2}],
-                              "Yes": true})"));
+                              "Yes": true, "Sound": "on", "Buzz": 1.5})"));
   PrefsStore again(file_);
   EXPECT_EQ(again.GetInt("AllMoney"), 6);
   EXPECT_EQ(files(), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
