@@ -54,6 +54,21 @@ std::shared_ptr<hr::Mesh> part() {
 
 int layer(const char* name) { return hr::LayerMask::AddLayer(name); }
 
+// Beyond this distance from the camera each round part is drawn from a sphere of a quarter
+// of its triangles: a racer there is a few dozen pixels tall.
+constexpr float kFarDistance = 40.f;
+
+void coarsenFar(GameObject* root) {
+  static const std::pair<std::shared_ptr<hr::Mesh>, std::shared_ptr<hr::Mesh>> kFar[] = {
+      {sphere(), Art::Sphere(12, 8)}, {feature(), Art::Sphere(6, 4)}, {part(), Art::Sphere(8, 6)}};
+  for (hr::MeshFilter* f : root->GetComponentsInChildren<hr::MeshFilter>(true))
+    for (auto& [near, far] : kFar)
+      if (f->mesh == near) {
+        f->farMesh = far;
+        f->farDistance = kFarDistance;
+      }
+}
+
 // A part of the rag-doll: rides along kinematic with a trigger volume until the knock-out
 // hands it to physics.
 void ragdollPart(GameObject* go, float mass, float radius, Vector3 centre, bool tagged) {
@@ -235,6 +250,7 @@ GameObject* BuildTemplate(Style style) {
   enemy->au = au;
   enemy->rayPoint = Child("RayPoint", root->transform(), {0.f, 0.3f, 0.f})->transform();
   enemy->exploPoint = Child("ExploPoint", root->transform(), {0.f, -0.6f, -0.8f})->transform();
+  coarsenFar(root);
   // Filed by name: the next race scene's template replaces this one.
   hr::Engine::current().makeTemplate(root, root->name());
   return root;

@@ -32,12 +32,20 @@ class Renderer : public Component {
   bool ownsMaterial_ = false;
 };
 
-// The mesh a MeshRenderer on the same object draws.
+// The mesh a MeshRenderer on the same object draws. A coarser `farMesh` of the same shape,
+// when set, is drawn instead once the object's centre is more than `farDistance` from the
+// camera (a far racer's parts: the vertex stage pays per triangle, the eye cannot tell).
 class MeshFilter : public Component {
   HR_COMPONENT(MeshFilter)
  public:
   std::shared_ptr<Mesh> mesh;
-  void visit(FieldVisitor& v) override { v("mesh", mesh); }
+  std::shared_ptr<Mesh> farMesh;
+  float farDistance = 0.f;
+  void visit(FieldVisitor& v) override {
+    v("mesh", mesh);
+    v("farMesh", farMesh);
+    v("farDistance", farDistance);
+  }
 };
 
 class MeshRenderer : public Renderer {

@@ -467,13 +467,13 @@ void RenderModule::render() {
       if (!visible(planes, b)) continue;
       // Smaller on screen than a pixel across (a far racer's eyes): its triangles would cost
       // the vertex stage and draw nothing one could see.
-      if (b.extents.magnitude() * dv.pixelsPerUnitAtOne < kMinPixelRadius * Vector3::Distance(b.center, I.camPos))
-        continue;
+      const float distance = Vector3::Distance(b.center, I.camPos);
+      if (b.extents.magnitude() * dv.pixelsPerUnitAtOne < kMinPixelRadius * distance) continue;
       Material* mat = mr->materials.empty() || !mr->materials[0] ? nullptr : mr->materials[0].get();
       static Material fallback;
       if (!mat) mat = &fallback;
-      MeshItem it{mr, mf->mesh.get(), mat, mr->transform()->localToWorldMatrix(),
-                  Vector3::Distance(b.center, I.camPos)};
+      const bool far = mf->farMesh && !mf->farMesh->indices.empty() && distance > mf->farDistance;
+      MeshItem it{mr, far ? mf->farMesh.get() : mf->mesh.get(), mat, mr->transform()->localToWorldMatrix(), distance};
       (mat->transparent || mat->color.a < 0.999f ? I.transparent : I.opaque).push_back(it);
       if (mr->keepSharp && mask) I.sharp.push_back(it);
 
