@@ -15,6 +15,9 @@ struct PrimitiveCase {
   Vector3 size;  // expected bounds
 };
 
+// Shown by its name in test names and failures, not as the bytes of its function object.
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
+
 class MeshPrimitives : public ::testing::TestWithParam<PrimitiveCase> {};
 
 // Every primitive: sized like the common engine's, arrays consistent, unit normals, and each

@@ -13,6 +13,9 @@ struct ScreenCase {
   PixelRect centre, topLeft, bottomStretch, fullStretch, parent, child, grandchild;
 };
 
+// Shown as its screen size in test names and failures, not as its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+
 const ScreenCase kScreens[] = {
     {540,
      960,

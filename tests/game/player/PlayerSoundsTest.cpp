@@ -22,6 +22,9 @@ struct Moment {
   std::optional<hr::HapticType> haptic;
 };
 
+// Shown by its name in test names and failures, not as the bytes of its function objects.
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
+
 hr::Collider* pad(RacerFixture& f, const std::string& tag) {
   hr::Collider* v = f.volume(tag);
   auto* j = v->gameObject()->AddComponent<Jump>();
