@@ -100,6 +100,7 @@ std::string unavailable(const Options& o) {
   if (!o.prefs.empty()) return "--prefs";
   if (o.width != d.width || o.height != d.height) return "--width/--height (the page sizes the game)";
   if (o.seconds) return "--seconds";
+  if (o.races) return "--races (the page races until it is closed)";
   if (!o.input.empty()) return "--input";
   if (o.frameDt != d.frameDt) return "--frame-dt";
   if (!o.trace.empty()) return "--trace";
