@@ -42,7 +42,7 @@ Color boardColour(size_t i, size_t n) {
 RunOut::RunOut(const TrackPath& path, const LevelData& level) : path_(path), level_(level) {
   boardsTo_ = path.length() - kTail;
   boardsFrom_ = boardsTo_ - kBoardLength * static_cast<float>(level.scoreBoards.size());
-  kicker_ = boardsFrom_ - kKickerToBoards;
+  kicker_ = boardsFrom_ - KickerToBoards(level.scoreBoards.size());
   finish_ = kicker_ - kFinishToKicker;
 }
 

@@ -12,8 +12,12 @@ class RunOut {
  public:
   static constexpr float kBoardLength = 7.f;
   static constexpr float kFinishToKicker = 15.f;
-  static constexpr float kKickerToBoards = 30.f;
+  static constexpr float kKickerToBoards = 30.f;  // at least
   static constexpr float kTail = 6.f;  // from the last board to the end of the track
+  // Where a racer off the kicker at full speed has slid to a stop, past the kicker, with a
+  // little room: the last board always reaches this far, so a level of few boards still
+  // has its racers stop on one (they would run on past them into the end wall).
+  static constexpr float kStopReach = 64.f;
   // The kicker's arc (a "Jump" pad).
   static constexpr int kKickGravity = -15;
   static constexpr int kKickFallSpeed = 30;
@@ -23,7 +27,12 @@ class RunOut {
   // Track units from the finish line to the end of the track, for `boards` boards. Inline,
   // so the level reader checks a level's length without the scene code.
   static constexpr float Length(size_t boards) {
-    return kFinishToKicker + kKickerToBoards + kBoardLength * static_cast<float>(boards) + kTail;
+    return kFinishToKicker + KickerToBoards(boards) + kBoardLength * static_cast<float>(boards) + kTail;
+  }
+  // From the kicker to the first board.
+  static constexpr float KickerToBoards(size_t boards) {
+    const float gap = kStopReach - kBoardLength * static_cast<float>(boards);
+    return gap > kKickerToBoards ? gap : kKickerToBoards;
   }
 
   float finish() const { return finish_; }

@@ -176,6 +176,20 @@ TEST(RaceEnd, ARacerBelowTheTrackIsKnockedOut) {
   EXPECT_TRUE(race.racer->IsDie());
 }
 
+// However few boards a level has, a racer coming off the kicker at full speed stops on one
+// (the last) and is paid its multiplier, clear of the end wall.
+TEST(RaceEnd, AFewBoardsStillCatchTheRacer) {
+  for (const char* boards : {"[7]", "[2, 3, 4, 9]"}) {
+    SCOPED_TRACE(boards);
+    Race race(parsed(straightLevel("", std::string(R"("scoreBoards": )") + boards + ",")));
+    race.start();
+    for (int f = 0; f < 60 * 60 && race.outcome() == "running"; ++f) race.frames(1);
+    ASSERT_EQ(race.outcome(), "win");
+    const int last = std::string(boards) == "[7]" ? 7 : 9;
+    EXPECT_EQ(UIManager::S()->curLevelWinMoneyMulti, last);
+  }
+}
+
 // Steering hard one way for the whole race, over the jump tracks, pads and drifts: the racer
 // stays between the rails and over the road.
 TEST(RaceEnd, HoldingOneDirectionNeverLeavesTheRoad) {
