@@ -73,6 +73,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
     if (!std::filesystem::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0)
       return bad("hillrush: --screenshot " + shot.file + ": cannot be written (" + dir.string() +
                  " is not a writable directory)");
+    if (std::filesystem::is_directory(shot.file, ec))
+      return bad("hillrush: --screenshot " + shot.file + ": is a directory, not a PNG file");
   }
   std::shared_ptr<InputScript> script;
   if (!o.input.empty()) {

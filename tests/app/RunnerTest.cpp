@@ -308,6 +308,7 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
       {{"--trace", dir_.string()}, dir_.string()},
       {{"--prefs", dir_.string()}, "--prefs " + dir_.string()},
       {{"--screenshot", "0.05:" + path("no/such/dir/shot.png")}, path("no/such/dir/shot.png")},
+      {{"--screenshot", "0.05:" + dir_.string()}, "--screenshot " + dir_.string() + ": is a directory"},
       {{"--fixed-dt", "0"}, "--fixed-dt"},
       {{"--width", "-5"}, "--width"},
   };
