@@ -92,10 +92,13 @@ void RunOut::kickerPad(hr::Transform* parent) const {
 
 void RunOut::boards(hr::Transform* parent) const {
   const float w = level_.roadWidth;
-  // The landing area covers the boards and the stretch before them, in pieces that follow
-  // the road: thin, so a racer meets it as it comes down, not while still in the air.
-  for (float d = kicker_ + 8.f; d < boardsTo_ - 1e-3f; d += kBoardLength) {
-    const float len = std::min(kBoardLength, boardsTo_ - d);
+  // The landing area covers the boards, the stretch before them and the one after, up to
+  // the end wall, in pieces that follow the road: thin, so a racer meets it as it comes
+  // down, not while still in the air. One thrown past the boards (a boost into the kicker)
+  // lands against the wall: past the finish nothing else ends its flight.
+  const float areaTo = path_.length() - 2.f;
+  for (float d = kicker_ + 8.f; d < areaTo - 1e-3f; d += kBoardLength) {
+    const float len = std::min(kBoardLength, areaTo - d);
     TrackFrame f = path_.frameAt(d + len * 0.5f);
     GameObject* area = Child("ScoreBoard", parent, f.at(0.f), f.rotation());
     SceneKit::TriggerBox(area, {w, 0.6f, len}, "ScoreBoard", {0, 0.1f, 0});

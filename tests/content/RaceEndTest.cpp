@@ -190,6 +190,21 @@ TEST(RaceEnd, AFewBoardsStillCatchTheRacer) {
   }
 }
 
+// A boost still running at the kicker throws the racer past every board to the end wall:
+// it still lands there, and the race ends in a win (paid x1), not in a flight that never ends.
+TEST(RaceEnd, ABoostIntoTheFinishStillEndsTheRace) {
+  std::string pads;
+  for (const char* lane : {"-4.5", "0", "4.5"})
+    pads += std::string(pads.empty() ? "" : ", ") +
+            R"({"type": "speedPad", "at": 140, "accTime": 30, "accSpeed": 120, "offset": )" + lane + "}";
+  Race race(parsed(straightLevel(pads)));
+  race.start();
+  for (int f = 0; f < 60 * 60 && race.outcome() == "running"; ++f) race.frames(1);
+  ASSERT_TRUE(race.racer->IsFinish());
+  EXPECT_EQ(race.outcome(), "win");
+  EXPECT_EQ(UIManager::S()->curLevelWinMoneyMulti, 1);
+}
+
 // Steering hard one way for the whole race, over the jump tracks, pads and drifts: the racer
 // stays between the rails and over the road.
 TEST(RaceEnd, HoldingOneDirectionNeverLeavesTheRoad) {
