@@ -590,6 +590,7 @@ void RenderModule::render() {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
         ++stats_.drawCalls;
         stats_.meshes += static_cast<int>(j - i);
+        if (batch != Batch::SameShape) stats_.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(j - i);
         i = j;
       }
       instanceBase += list.size();

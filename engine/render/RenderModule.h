@@ -12,6 +12,7 @@ namespace hr {
 struct RenderStats {
   int drawCalls = 0;
   int meshes = 0;  // mesh renderers drawn
+  long triangles = 0;  // of the meshes drawn, the scene pass only
   int sprites = 0;
   int particles = 0;
   int texts = 0;

@@ -199,6 +199,29 @@ TEST(RenderSmokeChild, SceneLooksRight) {
   EXPECT_TRUE(app.failures().empty()) << app.failures().front();
   EXPECT_GT(engine.module<RenderModule>()->stats().meshes, 5);
   EXPECT_LT(engine.module<RenderModule>()->stats().drawCalls, 20) << "shared cubes are instanced";
+
+  // A mesh under half a pixel across on screen is not drawn; past its far distance a mesh
+  // filter's coarser far mesh is drawn instead of its own.
+  RenderModule* rm = engine.module<RenderModule>();
+  auto drawn = [rm] {
+    rm->render();
+    return std::pair<int, long>(rm->stats().meshes, rm->stats().triangles);
+  };
+  const auto [meshes0, tris0] = drawn();
+  GameObject* speck = meshObject("Speck", Mesh::Cube(), Color::white(), {0.f, 1.f, 20.f}, Vector3::one() * 0.002f);
+  EXPECT_EQ(drawn(), std::pair(meshes0, tris0)) << "a speck far under a pixel was drawn";
+  speck->transform()->set_localScale(Vector3::one() * 0.5f);
+  EXPECT_EQ(drawn().first, meshes0 + 1);
+  auto* filter = speck->GetComponent<MeshFilter>();
+  filter->mesh = Mesh::Sphere();
+  filter->farMesh = Mesh::Cube();
+  const long sphere = static_cast<long>(filter->mesh->indices.size() / 3);
+  const long box = static_cast<long>(filter->farMesh->indices.size() / 3);
+  ASSERT_NE(sphere, box);
+  filter->farDistance = 100.f;  // the speck is about 28 units from the camera
+  EXPECT_EQ(drawn().second, tris0 + sphere);
+  filter->farDistance = 10.f;
+  EXPECT_EQ(drawn().second, tris0 + box);
   app.close();
 
   Picture pic;
