@@ -4,7 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include <unistd.h>
 
@@ -75,6 +77,25 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
                  " is not a writable directory)");
     if (std::filesystem::is_directory(shot.file, ec))
       return bad("hillrush: --screenshot " + shot.file + ": is a directory, not a PNG file");
+  }
+  // An output over one of the run's own inputs would destroy it as the run starts.
+  {
+    const std::string levelPath = o.level.empty() ? DefaultLevelPath() : o.level;
+    const std::string prefsPath = o.prefs.empty() ? PrefsStore::defaultPath() : o.prefs;
+    const std::pair<const char*, const std::string*> inputs[] = {
+        {"--level", &levelPath}, {"--input", &o.input}, {"--prefs", &prefsPath}};
+    auto clash = [&](const char* option, const std::string& file) -> std::optional<std::string> {
+      for (auto& [name, path] : inputs) {
+        std::error_code ec;
+        if (!path->empty() && std::filesystem::equivalent(file, *path, ec))
+          return std::string("hillrush: ") + option + " " + file + ": is the " + name + " file of this run";
+      }
+      return std::nullopt;
+    };
+    if (!o.trace.empty())
+      if (auto line = clash("--trace", o.trace)) return bad(*line);
+    for (auto& shot : o.screenshots)
+      if (auto line = clash("--screenshot", shot.file)) return bad(*line);
   }
   std::shared_ptr<InputScript> script;
   if (!o.input.empty()) {

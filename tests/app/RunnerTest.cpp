@@ -324,6 +324,35 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
   EXPECT_TRUE(fs::is_directory(dir_));  // a directory given as --prefs stays where it is
 }
 
+// An output named like one of the run's own inputs is refused before it can truncate it.
+TEST_F(RunnerTest, AnOutputOverTheRunsOwnInputIsRefusedAndTheInputKept) {
+  std::ifstream shipped(DefaultLevelPath());
+  std::string levelText((std::istreambuf_iterator<char>(shipped)), {});
+  std::string level = write("level.json", levelText);
+  std::string script = write("script.txt", "0.1 down 10 10\n0.2 up 10 10\n");
+  std::string prefs = write("prefs.json", R"({"AllMoney": 1234})");
+  struct Case {
+    std::vector<std::string> args;
+    std::string file, named;
+  };
+  const Case cases[] = {
+      {{"--level", level, "--trace", level}, level, "--trace " + level + ": is the --level file"},
+      {{"--input", script, "--trace", script}, script, "is the --input file"},
+      {{"--prefs", prefs, "--trace", prefs}, prefs, "is the --prefs file"},
+      {{"--input", script, "--screenshot", "0.05:" + script}, script, "--screenshot " + script},
+  };
+  for (const Case& c : cases) {
+    std::ifstream before(c.file);
+    std::string kept((std::istreambuf_iterator<char>(before)), {});
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--seconds", "0.1"});
+    EXPECT_EQ(c.args[2] == "--screenshot" ? runWindowed(args) : run(args), 2) << c.named;
+    EXPECT_NE(err_.str().find(c.named), std::string::npos) << err_.str();
+    std::ifstream after(c.file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), kept) << c.file;
+  }
+}
+
 // A bad argument must not cost the user an existing file.
 TEST_F(RunnerTest, BadInputLeavesAnExistingTraceFileAlone) {
   std::string trace = write("trace.jsonl", "earlier run\n");
