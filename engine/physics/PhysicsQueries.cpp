@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -111,6 +112,36 @@ void fillHit(RaycastHit& h, const btCollisionObject* o, const btVector3& point, 
   h.collider = colliderOf(o);
 }
 
+// Whether a query meets triggers: asked for, or left to the world's setting.
+bool hitsTriggers(QueryTriggerInteraction q, bool worldSetting) {
+  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && worldSetting);
+}
+
+// A ray as the segment the world tests: unit direction, capped length. None for a ray of no
+// direction or no length.
+struct RaySegment {
+  btVector3 a, b;
+  float dist;
+  static std::optional<RaySegment> of(Vector3 origin, Vector3 direction, float maxDistance) {
+    float len = direction.magnitude();
+    if (len < 1e-12f || !(maxDistance > 0.f)) return std::nullopt;
+    float dist = std::min(maxDistance, kMaxRay);
+    return RaySegment{toBt(origin), toBt(origin + direction / len * dist), dist};
+  }
+};
+
+// A ray through the objects kept out of the broadphase (`world` is the world's own parts),
+// each whose box it crosses tested alone.
+template <class World, class Callback>
+void rayTestFree(const World& world, const btVector3& a, const btVector3& b, Callback& cb) {
+  btTransform ta(btMatrix3x3::getIdentity(), a), tb(btMatrix3x3::getIdentity(), b);
+  world.forFree([&](const btVector3& lo, const btVector3& hi) { return rayCrossesBox(a, b, lo, hi); },
+                [&](btCollisionObject* o) {
+                  if (cb.needsCollision(o->getBroadphaseHandle()))
+                    btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+                });
+}
+
 }  // namespace
 
 // The registered body the world already knows: no hierarchy search per hit.
@@ -128,13 +159,11 @@ void PhysicsWorld::attachBody(RaycastHit& h) {
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction q) const {
-  float len = direction.magnitude();
-  if (len < 1e-12f || !(maxDistance > 0.f)) return false;
-  Vector3 d = direction / len;
-  float dist = std::min(maxDistance, kMaxRay);
-  btVector3 a = toBt(origin), b = toBt(origin + d * dist);
-  bool triggers =
-      q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  auto seg = RaySegment::of(origin, direction, maxDistance);
+  if (!seg) return false;
+  const btVector3 a = seg->a, b = seg->b;
+  const float dist = seg->dist;
+  const bool triggers = hitsTriggers(q, queriesHitTriggers);
   RayFilter cb(a, b, layerMask, triggers);
   btTransform ta(btMatrix3x3::getIdentity(), a), tb(btMatrix3x3::getIdentity(), b);
   btVector3 lo = a, hi = a;
@@ -161,11 +190,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   });
   if (!done) {
     impl_->world.rayTest(a, b, cb);
-    impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return rayCrossesBox(a, b, lo, hi); },
-                   [&](btCollisionObject* o) {
-                     if (cb.needsCollision(o->getBroadphaseHandle()))
-                       btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
-                   });
+    rayTestFree(*impl_, a, b, cb);
   }
   if (!cb.hasHit()) return false;
   if (hit) {
@@ -178,23 +203,14 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                                  QueryTriggerInteraction q) const {
   std::vector<RaycastHit> out;
-  float len = direction.magnitude();
-  if (len < 1e-12f || !(maxDistance > 0.f)) return out;
-  Vector3 d = direction / len;
-  float dist = std::min(maxDistance, kMaxRay);
-  btVector3 a = toBt(origin), b = toBt(origin + d * dist);
-  bool triggers =
-      q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  auto seg = RaySegment::of(origin, direction, maxDistance);
+  if (!seg) return out;
+  const btVector3 a = seg->a, b = seg->b;
+  const float dist = seg->dist;
+  const bool triggers = hitsTriggers(q, queriesHitTriggers);
   AllRayFilter cb(a, b, layerMask, triggers);
   impl_->world.rayTest(a, b, cb);
-  {
-    btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-    impl_->forFree([&](const btVector3& lo, const btVector3& hi) { return rayCrossesBox(a, b, lo, hi); },
-                   [&](btCollisionObject* o) {
-                     if (cb.needsCollision(o->getBroadphaseHandle()))
-                       btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
-                   });
-  }
+  rayTestFree(*impl_, a, b, cb);
   for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
     RaycastHit h;
     fillHit(h, cb.m_collisionObjects[i], cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i], cb.m_hitFractions[i] * dist);
@@ -221,8 +237,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 position, float radiu
   OverlapFilter cb;
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = layerMask;
-  cb.triggers =
-      q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  cb.triggers = hitsTriggers(q, queriesHitTriggers);
   cb.out = &out;
   impl_->world.contactTest(&probe, cb);
   {
