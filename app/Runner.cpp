@@ -58,10 +58,13 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
     return 2;
   };
 
+  const std::string levelPath = o.level.empty() ? DefaultLevelPath() : o.level;
+  const std::string prefsPath = o.prefs.empty() ? PrefsStore::defaultPath() : o.prefs;
+
   // Every file is checked before anything is created or truncated.
   std::optional<LevelData> level;
   {
-    LevelLoad l = LoadLevelFile(o.level.empty() ? DefaultLevelPath() : o.level);
+    LevelLoad l = LoadLevelFile(levelPath);
     if (!l.level) return bad(std::string("hillrush: ") + (o.level.empty() ? "default level " : "--level ") + l.error);
     level = std::move(l.level);
   }
@@ -80,8 +83,6 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   }
   // An output over one of the run's own inputs would destroy it as the run starts.
   {
-    const std::string levelPath = o.level.empty() ? DefaultLevelPath() : o.level;
-    const std::string prefsPath = o.prefs.empty() ? PrefsStore::defaultPath() : o.prefs;
     const std::pair<const char*, const std::string*> inputs[] = {
         {"--level", &levelPath}, {"--input", &o.input}, {"--prefs", &prefsPath}};
     auto clash = [&](const char* option, const std::string& file) -> std::optional<std::string> {
@@ -113,7 +114,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   cfg.width = o.width;
   cfg.height = o.height;
   cfg.seed = o.seed ? *o.seed : freshSeed();
-  cfg.prefsPath = o.prefs.empty() ? PrefsStore::defaultPath() : o.prefs;
+  cfg.prefsPath = prefsPath;
   Engine engine(cfg);
   // The frame length asked for is the frame length run, even past the stall cap.
   engine.time().maximumDeltaTime = std::max<float>(engine.time().maximumDeltaTime, static_cast<float>(o.frameDt));
