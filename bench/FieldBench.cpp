@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/EngineSetup.h"
-#include "content/Autopilot.h"
-#include "content/GameScenes.h"
+#include "content/autopilot/Autopilot.h"
+#include "content/scene/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/opponents/Enemy.h"

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "framework/EventSystem.h"
-#include "framework/Timer.h"
+#include "framework/events/EventSystem.h"
+#include "framework/timer/Timer.h"
 
 using namespace Korvane::Game;
 

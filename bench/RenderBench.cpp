@@ -21,7 +21,7 @@
 #endif
 
 #include "app/EngineSetup.h"
-#include "content/GameScenes.h"
+#include "content/scene/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleSystem.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "content/LevelFile.h"
-#include "content/TrackPath.h"
+#include "content/level/LevelFile.h"
+#include "content/scene/TrackPath.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "content/LevelFile.h"
-#include "content/TrackPath.h"
+#include "content/level/LevelFile.h"
+#include "content/scene/TrackPath.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/anim/CameraShaker.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "framework/Timer.h"
+#include "framework/timer/Timer.h"
 
 using hr::Quaternion;
 using hr::Transform;

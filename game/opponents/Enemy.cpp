@@ -11,7 +11,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
-#include "framework/EventSystem.h"
+#include "framework/events/EventSystem.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/track/GroundAlign.h"
 #include "game/player/PlayerSystem.h"

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/math/Vector3.h"
-#include "framework/OnEvent.h"
+#include "framework/events/OnEvent.h"
 #include "game/opponents/EnemyType.h"
 
 namespace hr {

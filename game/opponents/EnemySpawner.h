@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Material.h"
-#include "framework/TMonoSingleton.h"
+#include "framework/singleton/TMonoSingleton.h"
 
 class PlayerSystem;
 

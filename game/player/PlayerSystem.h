@@ -6,7 +6,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
-#include "framework/TMonoSingleton.h"
+#include "framework/singleton/TMonoSingleton.h"
 #include "game/player/SpeedType.h"
 
 namespace hr {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "framework/OnEvent.h"
+#include "framework/events/OnEvent.h"
 
 namespace hr {
 class CharacterController;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
-#include "framework/TMonoSingleton.h"
+#include "framework/singleton/TMonoSingleton.h"
 
 // The race track: waypoints in racing order. A waypoint's right axis points along the race,
 // its forward axis is the road's surface normal; index 0 is the first. Followers bound their

@@ -3,7 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
-#include "framework/TMonoSingleton.h"
+#include "framework/singleton/TMonoSingleton.h"
 #include "game/ui/BuzzType.h"
 #include "game/ui/SoundType.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/Timer.h"
+#include "framework/timer/Timer.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/ui/SoundManager.h"
 

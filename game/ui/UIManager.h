@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Material.h"
 #include "engine/math/Color.h"
-#include "framework/TMonoSingleton.h"
+#include "framework/singleton/TMonoSingleton.h"
 
 namespace hr {
 class Button;

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "content/LevelFile.h"
+#include "content/level/LevelFile.h"
 
 extern char** environ;
 

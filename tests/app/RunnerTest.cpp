@@ -10,7 +10,7 @@
 
 #include "app/Runner.h"
 #include "app/TraceWriter.h"
-#include "content/LevelFile.h"
+#include "content/level/LevelFile.h"
 #include "engine/core/PlayerPrefs.h"
 
 namespace hr::app {

@@ -2,8 +2,8 @@
 
 #include "FieldFixture.h"
 #include "engine/audio/AudioSource.h"
-#include "framework/EventID.h"
-#include "framework/EventSystem.h"
+#include "framework/events/EventID.h"
+#include "framework/events/EventSystem.h"
 #include "game/track/Jump.h"
 
 using hr::Vector3;

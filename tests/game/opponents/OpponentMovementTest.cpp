@@ -2,8 +2,8 @@
 
 #include "FieldFixture.h"
 #include "engine/graphics/Camera.h"
-#include "framework/EventID.h"
-#include "framework/EventSystem.h"
+#include "framework/events/EventID.h"
+#include "framework/events/EventSystem.h"
 #include "game/track/Jump.h"
 #include "support/VectorExpect.h"
 

@@ -7,7 +7,7 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "framework/EventSystem.h"
+#include "framework/events/EventSystem.h"
 #include "game/player/PlayerCollider.h"
 #include "game/player/PlayerHand.h"
 #include "game/player/PlayerHandCollider.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Quaternion.h"
-#include "framework/EventSystem.h"
+#include "framework/events/EventSystem.h"
 #include "game/track/Accelerate.h"
 #include "tests/game/player/RacerFixture.h"
 

@@ -1,0 +1,122 @@
+#include "content/scene/GameScenes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "content/autopilot/Autopilot.h"
+#include "content/scene/LoadingScreen.h"
+#include "content/scene/MainScene.h"
+#include "content/art/SoundBank.h"
+#include "engine/core/Log.h"
+#include "engine/services/RunHooks.h"
+#include "game/camera/RadialBlurShader.h"
+#include "game/opponents/EnemySpawner.h"
+#include "game/player/PlayerSystem.h"
+#include "game/track/Car.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+// The race's racer and managers, looked up once per race scene: the runner asks after
+// them every step and every frame, and a scan of every object each time adds up.
+struct RaceObjects {
+  hr::Ref<PlayerSystem> player;
+  hr::Ref<UIManager> ui;
+  hr::Ref<EnemySpawner> spawner;
+  std::vector<hr::Ref<Car>> cars;  // placed with the level, none come later
+
+  PlayerSystem* find(hr::Engine& e) {
+    if (!player) {
+      player = e.findObjectOfType<PlayerSystem>();
+      if (!player) return nullptr;
+      ui = e.findObjectOfType<UIManager>();
+      spawner = e.findObjectOfType<EnemySpawner>();
+      cars.clear();
+      for (Car* c : e.findObjectsOfType<Car>()) cars.emplace_back(c);
+    }
+    return player.get();
+  }
+};
+
+int racers(RaceObjects& race, hr::Engine& e) {
+  if (!race.find(e)) return 0;
+  int n = 1 + (race.spawner ? race.spawner->LivingCount() : 0);
+  for (auto& c : race.cars) n += c ? 1 : 0;
+  return n;
+}
+
+std::optional<hr::RacerTrace> trace(RaceObjects& race, hr::Engine& e) {
+  PlayerSystem* p = race.find(e);
+  if (!p) return std::nullopt;
+  hr::RacerTrace t;
+  t.pos = p->transform()->position();
+  t.speed = p->moveSpeed;
+  t.maxSpeed = p->maxMoveSpeed;
+  t.wayIndex = p->curWayIndex;
+  t.rank = p->curRank;
+  t.startMove = p->startMove;
+  t.inJump = p->inJump;
+  t.getJump = p->getJump;
+  t.inFlip = p->inFlip;
+  t.inAccelerate = p->inAccelerate;
+  t.isDie = p->IsDie();
+  t.isFinish = p->IsFinish();
+  t.getScoreBoard = p->GetScoreBoard();
+  if (EnemySpawner* s = race.spawner.get()) {
+    t.opponents = s->LivingCount();
+    t.knockouts = s->allBeHitNum;
+  }
+  return t;
+}
+
+bool shown(hr::Transform* t) { return t && t->gameObject()->activeInHierarchy(); }
+
+std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
+  PlayerSystem* p = race.find(e);
+  if (!p) return std::nullopt;
+  hr::RaceResult r;
+  r.outcome = p->IsDie() ? "lose" : (p->GetScoreBoard() && !p->startMove ? "win" : "running");
+  r.rank = p->curRank;
+  if (UIManager* ui = race.ui.get()) {
+    r.raceMoney = ui->curLevelWinMoneyNum;
+    r.multiplier = ui->curLevelWinMoneyMulti;
+    r.panelShown = shown(ui->winPanel) || shown(ui->failPanel);
+  }
+  if (EnemySpawner* s = race.spawner.get()) r.knockouts = s->allBeHitNum;
+  return r;
+}
+
+}  // namespace
+
+void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
+  RegisterRadialBlurShader();
+  // Synthesised while the window opens and the loading screen shows, off the race's path.
+  SoundBank::Prepare();
+  // The money total: never negative, an int in the game, and games sharing the preferences
+  // file each add their winnings to it.
+  engine.prefs().setRule("AllMoney", {0, INT32_MAX, true});
+  auto shared = std::make_shared<std::optional<LevelData>>(std::move(level));
+  engine.scenes().add("LoadScene", [](hr::Engine&) { BuildLoadScene(); });
+  engine.scenes().addSteps("MainScene", [shared](hr::Engine&) -> hr::SceneRegistry::Steps {
+    if (!*shared) {
+      LevelLoad l = LoadLevelFile(DefaultLevelPath());
+      if (!l.level) {
+        // The runner checks the file before it starts; this only happens to a file that
+        // went bad since. The scene stays empty rather than half built.
+        hr::Debug::LogError(l.error);
+        return {};
+      }
+      *shared = std::move(l.level);
+    }
+    return MainSceneSteps(**shared);
+  });
+  hr::RunHooks& hooks = hr::RunHooks::of(engine);
+  auto race = std::make_shared<RaceObjects>();
+  hooks.trace = [race](hr::Engine& e) { return trace(*race, e); };
+  hooks.result = [race](hr::Engine& e) { return result(*race, e); };
+  hooks.racers = [race](hr::Engine& e) { return racers(*race, e); };
+  hooks.autopilot = [shared](hr::Engine& e) {
+    return std::make_shared<Autopilot>(e, *shared ? (*shared)->roadWidth : LevelData{}.roadWidth);
+  };
+}

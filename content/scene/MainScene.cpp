@@ -1,0 +1,182 @@
+#include "content/scene/MainScene.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "content/scene/CameraRig.h"
+#include "content/ui/HudCanvas.h"
+#include "content/scene/OpponentRig.h"
+#include "content/scene/PropBuilder.h"
+#include "content/ui/RaceCanvas.h"
+#include "content/scene/RacerRig.h"
+#include "content/scene/RoadBuilder.h"
+#include "content/scene/RunOut.h"
+#include "content/art/SoundBank.h"
+#include "content/scene/SceneKit.h"
+#include "content/scene/TrackPath.h"
+#include "content/scene/WorldBounds.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LayerMask.h"
+#include "engine/graphics/Camera.h"
+#include "game/opponents/EnemySpawner.h"
+#include "game/player/PlayerSystem.h"
+#include "game/track/WaypointScript.h"
+#include "game/ui/SoundManager.h"
+
+using hr::Color;
+using hr::GameObject;
+using hr::Quaternion;
+using SceneKit::Child;
+
+namespace {
+
+void lightsAndSky() {
+  GameObject* sun = Child("Directional Light", nullptr, {}, Quaternion::Euler(42, -35, 0));
+  auto* light = sun->AddComponent<hr::Light>();
+  light->color = Color(1.f, 0.96f, 0.88f);
+  light->intensity = 1.1f;
+  GameObject* settings = Child("RenderSettings", nullptr);
+  auto* rs = settings->AddComponent<hr::RenderSettings>();
+  rs->ambient = Color(0.55f, 0.6f, 0.72f);
+  rs->fog = true;
+  rs->fogColor = Color::Hex(0xd6e9fa);
+  rs->fogStart = 90.f;
+  rs->fogEnd = 420.f;
+  rs->skyTop = Color::Hex(0x3d8bfd);
+  rs->skyHorizon = Color::Hex(0xdcefff);
+}
+
+// The waypoints in race order, with the convention the racers read: right axis along the
+// race, forward axis the road's surface normal. They run on over the run-out to its last
+// board, so the racers keep to the road while they slide.
+GameObject* waypoints(const TrackPath& path, float last) {
+  GameObject* root = Child("WayPoints", nullptr);
+  auto* list = root->AddComponent<WaypointScript>();
+  const auto& s = path.samples();
+  int n = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (path.spacing() * static_cast<float>(i) > last) break;
+    GameObject* w = Child("WayPoint_" + std::to_string(++n), root->transform(), s[i].at(0.f, 1.f),
+                          s[i].waypointRotation());
+    list->points.push_back(w->transform());
+  }
+  return root;
+}
+
+// Rows of three lanes behind and ahead of the racer, and one place beside it on its left: the
+// ready camera waits in front of the racer on its right, so nothing stands between the two,
+// while the row behind shows past the racer. The first row is ahead, so even a small field has
+// the racer start behind some of it; then rows alternate behind and ahead, nearest first, and
+// a row behind that would leave the road joins the rows ahead instead.
+constexpr float kGridRow = 7.f;
+constexpr float kGridLane = 4.5f;
+
+void startGrid(EnemySpawner& spawner, const TrackPath& path, const LevelData& level) {
+  struct Place {
+    float along, lane;
+  };
+  std::vector<Place> places;
+  auto row = [&](float along, std::initializer_list<int> lanes) {
+    if (level.startDistance + along < 2.f) return false;
+    for (int l : lanes) places.push_back({along, static_cast<float>(l) * kGridLane});
+    return true;
+  };
+  row(kGridRow + 1.f, {-1, 0, 1});
+  row(-kGridRow, {-1, 0, 1});
+  row(0.f, {-1});
+  for (int k = 2, ahead = 2; static_cast<int>(places.size()) < level.opponents; ++k) {
+    row(static_cast<float>(ahead++) * kGridRow + 1.f, {-1, 0, 1});
+    if (!row(-static_cast<float>(k) * kGridRow, {-1, 0, 1})) row(static_cast<float>(ahead++) * kGridRow + 1.f, {-1, 0, 1});
+  }
+  for (int i = 0; i < level.opponents; ++i) {
+    const Place& p = places[static_cast<size_t>(i)];
+    hr::GameObject* prefab = spawner.enemyPrefabs[static_cast<size_t>(i) % spawner.enemyPrefabs.size()];
+    hr::GameObject* go = hr::Instantiate(prefab, spawner.enemyRoot);
+    TrackFrame f = path.frameAt(level.startDistance + p.along);
+    go->transform()->SetPositionAndRotation(f.at(p.lane, OpponentRig::kRadius + 0.1f), f.rotation());
+  }
+}
+
+EnemySpawner* field(PlayerSystem* player, hr::Transform* wayPoints, const TrackPath& path, const LevelData& level) {
+  OpponentRig::SetUpLayers();
+  player->gameObject()->set_layer(hr::LayerMask::NameToLayer(OpponentRig::kRacerLayer));
+  GameObject* sp = Child("EnemySpawner", nullptr);
+  auto* spawner = sp->AddComponent<EnemySpawner>();
+  spawner->player = player;
+  spawner->wayPoint = wayPoints;
+  spawner->enemyRoot = Child("Enemies", nullptr)->transform();
+  spawner->allMats = OpponentRig::Materials();
+  spawner->allSprites = OpponentRig::Markers();
+  for (auto style : {OpponentRig::Style::Bobble, OpponentRig::Style::Helmet})
+    spawner->enemyPrefabs.emplace_back(OpponentRig::BuildTemplate(style));
+  // Spawns spread across the road between the rails, clear of them by a little.
+  spawner->spawnHalfWidth = level.roadWidth * 0.5f - OpponentRig::kRadius - 0.6f;
+  startGrid(*spawner, path, level);
+  return spawner;
+}
+
+void sound() {
+  GameObject* snd = Child("SoundManager", nullptr);
+  auto* sm = snd->AddComponent<SoundManager>();
+  auto source = [snd](bool loops) {
+    auto* a = snd->AddComponent<hr::AudioSource>();
+    a->loop = loops;
+    a->playOnAwake = false;  // the manager starts each one
+    return a;
+  };
+  sm->bgmSource = source(true);
+  sm->soundSource = source(false);
+  sm->soundSource_roll = source(true);
+  SoundBank::Fill(*sm);
+}
+
+}  // namespace
+
+hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
+  // What the steps hand on to each other.
+  struct Build {
+    const LevelData& level;
+    TrackPath path;
+    std::optional<RunOut> runOut;
+    GameObject* wayPoints = nullptr;
+    RacerRig racer;
+    RaceCanvas canvas;
+  };
+  auto b = std::make_shared<Build>(Build{level, {}, {}, nullptr, {}, {}});
+  return {
+      [b](hr::Engine&) {
+        lightsAndSky();
+        b->path = TrackPath::Build(b->level);
+        b->runOut.emplace(b->path, b->level);
+        b->wayPoints = waypoints(b->path, b->runOut->boardsTo());
+        // The racer before the props, so it is told of each contact first (the physics layer
+        // reports a coin to the racer either way, even once the coin has hidden itself).
+        b->racer = RacerRig::Build(b->path.frameAt(b->level.startDistance), b->wayPoints->transform());
+        // The first waypoint ahead of the start.
+        b->racer.player->curWayIndex = b->path.indexAt(b->level.startDistance) + 1;
+        GameObject* track = Child("Track", nullptr);
+        RoadBuilder road(b->path, b->level);
+        road.build(track->transform());
+        WorldBounds(b->path, b->level).build(track->transform(), road.pieces());
+        GameObject* props = Child("Props", nullptr);
+        PropBuilder(b->path, b->level).build(props->transform());
+        b->runOut->build(props->transform());
+        CameraRig::Build(b->racer);
+      },
+      [b](hr::Engine&) { b->canvas = RaceCanvas::Build(b->racer.player); },
+      [b](hr::Engine&) {
+        EnemySpawner* spawner = field(b->racer.player, b->wayPoints->transform(), b->path, b->level);
+        sound();
+        HudCanvas::Build(b->canvas, b->racer.player, spawner, b->racer.player->curWayIndex,
+                         b->path.indexAt(b->runOut->finish()));
+      },
+  };
+}
+
+void BuildMainScene(hr::Engine& engine, const LevelData& level) {
+  for (auto& step : MainSceneSteps(level)) step(engine);
+}

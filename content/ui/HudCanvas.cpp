@@ -1,0 +1,113 @@
+#include "content/ui/HudCanvas.h"
+
+#include "content/scene/SceneKit.h"
+#include "content/ui/UiKit.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/opponents/EnemySpawner.h"
+#include "game/player/PlayerSystem.h"
+#include "game/ui/Callouts.h"
+#include "game/ui/CoinCounter.h"
+#include "game/ui/PauseOverlay.h"
+#include "game/ui/ProgressStrip.h"
+#include "game/ui/UIManager.h"
+
+using hr::Color;
+using hr::Vector2;
+using SceneKit::UiChild;
+using UiKit::Disc;
+using UiKit::Label;
+using UiKit::Outlined;
+using UiKit::Picture;
+
+namespace {
+
+const Color kRacerOrange = Color::Hex(0xff8c42);
+
+// The finish flag: `cells` × `cells` squares, black and white.
+std::shared_ptr<hr::Texture> checker(int cells) {
+  auto t = UiKit::Blank(cells, cells);
+  t->filterLinear = false;  // crisp squares however large it is drawn
+  for (int y = 0; y < cells; ++y)
+    for (int x = 0; x < cells; ++x) {
+      uint8_t v = (x + y) % 2 ? 0x21 : 0xff;
+      uint8_t* px = &t->pixels[static_cast<size_t>((y * cells + x) * 4)];
+      px[0] = px[1] = px[2] = v;
+      px[3] = 255;
+    }
+  return t;
+}
+
+// Top right, clear of the rank medal and the speed bar.
+void coinCounter(hr::Transform* game, UIManager* ui) {
+  hr::RectTransform* root = UiChild("CoinCounter", game, {1, 1}, {1, 1}, {-120, -90}, {200, 70});
+  Picture("Icon", root, {0, 0.5f}, {0, 0.5f}, {30, 0}, {60, 60}, UiKit::CoinIcon(64), Color::white(), false);
+  hr::Text* number =
+      Outlined(Label("Number", root, {0, 0.5f}, {0, 0.5f}, {130, 0}, {130, 60}, "0", 40, Color::white()), 2);
+  number->alignment = hr::TextAnchor::MiddleLeft;
+  auto* counter = root->gameObject()->AddComponent<CoinCounter>();
+  counter->text = number;
+  counter->pop = root;
+  counter->ui = ui;
+}
+
+// Down the left edge below the rank medal: the start at the bottom, the finish flag on top.
+void progressStrip(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawner, int startIndex, int finishIndex) {
+  hr::RectTransform* bar = UiChild("ProgressStrip", game, {0, 0.22f}, {0, 0.8f}, {36, 0}, {12, 0});
+  auto* back = bar->gameObject()->AddComponent<hr::Image>();
+  back->color = Color(1, 1, 1, 0.55f);
+  back->raycastTarget = false;
+  Picture("Start", bar, {0.5f, 0}, {0.5f, 0}, {}, {30, 6}, nullptr, Color::white(), false);
+  Picture("Finish", bar, {0.5f, 1}, {0.5f, 1}, {0, 14}, {30, 30}, checker(4), Color::white(), false);
+  hr::RectTransform* dots = UiChild("Dots", bar, {0, 0}, {1, 1}, {}, {});
+  hr::RectTransform* mark = UiChild("Racer", bar, {0.5f, 0}, {0.5f, 0}, {}, {36, 36});
+  Picture("Ring", mark, {0, 0}, {1, 1}, {}, {}, Disc(64, 0.f, Color::white()), Color::white(), false);
+  Picture("Face", mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {26, 26}, Disc(64, 0.f, kRacerOrange), Color::white(), false);
+  auto* strip = bar->gameObject()->AddComponent<ProgressStrip>();
+  strip->bar = bar;
+  strip->racerMark = mark;
+  strip->dotRoot = dots;
+  strip->racer = racer;
+  strip->spawner = spawner;
+  strip->startIndex = startIndex;
+  strip->finishIndex = finishIndex;
+  strip->dotSprite = Disc(32, 0.f, Color::white());
+}
+
+// Over the road ahead of the racer, below the knock-out counter.
+void callouts(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawner) {
+  hr::RectTransform* root = UiChild("Callouts", game, {0.5f, 0.6f}, {0.5f, 0.6f}, {}, {660, 110});
+  // "MULTI KNOCK-OUT!" at full size is wider than a portrait screen.
+  hr::Text* word =
+      UiKit::FitToRect(Outlined(Label("Word", root, {0, 0}, {1, 1}, {}, {}, "", 72, Color::Hex(0xffe066)), 3), 30);
+  auto* c = root->gameObject()->AddComponent<Callouts>();
+  c->text = word;
+  c->racer = racer;
+  c->spawner = spawner;
+}
+
+void pauseOverlay(hr::Transform* root, PlayerSystem* racer) {
+  hr::RectTransform* holder = UiChild("Pause", root, {0, 0}, {1, 1}, {}, {});
+  hr::RectTransform* panel = UiChild("PausePanel", holder, {0, 0}, {1, 1}, {}, {});
+  Picture("Shade", panel, {0, 0}, {1, 1}, {}, {}, nullptr, Color(0.02f, 0.06f, 0.16f, 0.55f), false);
+  Outlined(Label("Title", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {640, 130}, "PAUSED", 104, Color::white()), 3);
+  hr::Text* how = Outlined(Label("Resume", panel, {0.5f, 0.42f}, {0.5f, 0.42f}, {}, {640, 60},
+                                 PauseOverlay::ResumeWords(hr::PauseCause::EscapeKey), 34, Color::white(), false),
+                           2);
+  auto* overlay = holder->gameObject()->AddComponent<PauseOverlay>();
+  overlay->panel = panel;
+  overlay->resumeText = how;
+  overlay->racer = racer;
+}
+
+}  // namespace
+
+void HudCanvas::Build(const RaceCanvas& canvas, PlayerSystem* racer, EnemySpawner* spawner, int startIndex,
+                      int finishIndex) {
+  hr::Transform* game = canvas.root->transform()->Find("MainPanel/GamePanel");
+  coinCounter(game, canvas.root->GetComponent<UIManager>());
+  progressStrip(game, racer, spawner, startIndex, finishIndex);
+  callouts(game, racer, spawner);
+  pauseOverlay(canvas.root->transform(), racer);
+}
