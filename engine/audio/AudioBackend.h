@@ -32,6 +32,13 @@ class AudioBackend {
   virtual int sampleRate() const = 0;
   // Starts `clip` at `offset` seconds into it.
   virtual void start(int voice, const std::shared_ptr<AudioClip>& clip, float offset, const VoiceMix& mix) = 0;
+  // Starts `clip` from its beginning exactly `delay` seconds of audio from now, to the sample,
+  // so it can follow another clip without a gap; silent until then. False when the backend
+  // cannot: the module then starts the voice at the first frame past its time.
+  virtual bool schedule(int voice, const std::shared_ptr<AudioClip>& clip, double delay, const VoiceMix& mix) {
+    (void)voice, (void)clip, (void)delay, (void)mix;
+    return false;
+  }
   virtual void update(int voice, const VoiceMix& mix) = 0;
   virtual void pause(int voice, bool paused) = 0;
   virtual void seek(int voice, float offset) = 0;

@@ -21,6 +21,8 @@ struct AudioModule::Voice {
   float volumeScale = 1.f;
   double startAt = -1.0;  // audio time of a scheduled start
   bool started = false;
+  bool inBackend = false;  // not started yet, but the backend starts it on its own clock
+
   bool paused = false;
   bool held = false;       // by the listener's global pause or the engine's
   double position = 0.0;   // seconds into the clip
@@ -108,6 +110,9 @@ int AudioModule::play(AudioSource* src, std::shared_ptr<AudioClip> clip, bool on
   Voice& ref = *v;
   voices_.push_back(std::move(v));
   if (ref.startAt < 0) startNow(ref, 0.0);
+  // From its start, at the source's own pace: the backend can place it to the sample.
+  else if (ref.position == 0.0 && src->pitch() == 1.f && !enginePaused_ && !AudioListener::pause())
+    ref.inBackend = backend_->schedule(ref.id, ref.clip, ref.startAt - now, mixOf(ref));
   return ref.id;
 }
 
@@ -121,8 +126,14 @@ void AudioModule::startNow(Voice& v, double lateBy) {
   if (v.paused || v.held) backend_->pause(v.id, true);
 }
 
+void AudioModule::unschedule(Voice& v) {
+  if (!v.inBackend) return;
+  v.inBackend = false;
+  backend_->stop(v.id);
+}
+
 void AudioModule::remove(size_t i) {
-  if (voices_[i]->started) backend_->stop(voices_[i]->id);
+  if (voices_[i]->started || voices_[i]->inBackend) backend_->stop(voices_[i]->id);
   voices_.erase(voices_.begin() + static_cast<long>(i));
 }
 
@@ -142,6 +153,7 @@ void AudioModule::stopAll(const AudioSource* src) {
 void AudioModule::pause(int voice, bool paused) {
   Voice* v = find(voice);
   if (!v || v->paused == paused) return;
+  if (paused) unschedule(*v);
   if (v->started && !paused) v->lastClock = backend_->clock();
   if (v->started && !v->held) {
     if (paused) {
@@ -160,6 +172,12 @@ bool AudioModule::playing(int voice) const {
   return v && !v->paused;
 }
 
+std::optional<double> AudioModule::scheduledStart(int voice) const {
+  const Voice* v = find(voice);
+  if (!v || v->started) return std::nullopt;
+  return v->startAt;
+}
+
 float AudioModule::position(int voice) const {
   const Voice* v = find(voice);
   return v ? static_cast<float>(v->position) : 0.f;
@@ -168,6 +186,7 @@ float AudioModule::position(int voice) const {
 void AudioModule::seek(int voice, float offset) {
   Voice* v = find(voice);
   if (!v) return;
+  unschedule(*v);
   v->position = std::clamp<double>(offset, 0.0, v->clip->length());
   v->lastClock = backend_->clock();
   if (v->started) backend_->seek(v->id, static_cast<float>(v->position));
@@ -195,8 +214,10 @@ void AudioModule::paused(bool on) {
   for (auto& vp : voices_) {
     Voice& v = *vp;
     if (!v.started) {
-      // A start scheduled on the audio clock comes as much later as the pause lasted.
+      // A start scheduled on the audio clock comes as much later as the pause lasted; the
+      // backend's wait holds with it.
       if (!on && v.startAt >= 0) v.startAt += now - pausedAt_;
+      if (v.inBackend) backend_->pause(v.id, on);
       continue;
     }
     if (held != v.held && !v.paused) {
@@ -221,7 +242,21 @@ void AudioModule::afterUpdate(float) {
       continue;
     }
     if (!v.started) {
-      if (!v.paused && now >= v.startAt) startNow(v, now - v.startAt);
+      // The backend's wait runs at pitch 1 and through the listener's pause: past either, the
+      // start is the frame's again.
+      if (v.inBackend && (s->pitch() != 1.f || AudioListener::pause())) unschedule(v);
+      if (!v.paused && now >= v.startAt) {
+        if (v.inBackend) {
+          v.started = true;
+          v.position = now - v.startAt;
+          v.lastClock = now;
+          backend_->update(v.id, mixOf(v));
+        } else {
+          startNow(v, now - v.startAt);
+        }
+      } else if (v.inBackend) {
+        backend_->update(v.id, mixOf(v));
+      }
       ++i;
       continue;
     }

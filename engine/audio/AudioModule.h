@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class AudioModule : public EngineModule {
   bool exists(int voice) const { return find(voice) != nullptr; }
   bool playing(int voice) const;  // sounding or waiting for its start; paused counts as not
   float position(int voice) const;
+  // The audio time a scheduled voice starts at; empty once it has started (or for none).
+  std::optional<double> scheduledStart(int voice) const;
   void seek(int voice, float offset);
   int oneShots(const AudioSource* src) const;
   bool anyVoice(const AudioSource* src) const;
@@ -58,6 +61,8 @@ class AudioModule : public EngineModule {
   const Voice* find(int id) const;
   VoiceMix mixOf(const Voice& v) const;
   void startNow(Voice& v, double lateBy);
+  // A voice the backend was starting on its own clock goes back to a start at the frame.
+  void unschedule(Voice& v);
   void remove(size_t index);
 
   Engine& engine_;

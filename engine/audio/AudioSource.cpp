@@ -73,6 +73,11 @@ bool AudioSource::isMainPlaying() const {
   return a && mainVoice_ && a->playing(mainVoice_);
 }
 
+std::optional<double> AudioSource::scheduledStart() const {
+  auto* a = gameObject()->engine().module<AudioModule>();
+  return a && mainVoice_ ? a->scheduledStart(mainVoice_) : std::nullopt;
+}
+
 float AudioSource::time() const {
   auto* a = gameObject()->engine().module<AudioModule>();
   if (a && mainVoice_ && a->exists(mainVoice_)) return a->position(mainVoice_);

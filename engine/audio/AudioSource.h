@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -52,6 +53,8 @@ class AudioSource : public Behaviour {
   bool isPlaying() const;
   // Only the main voice, one-shots ignored.
   bool isMainPlaying() const;
+  // The audio time the main voice is scheduled to start at, until it starts.
+  std::optional<double> scheduledStart() const;
   // Position of the main voice in its clip, seconds; settable while playing (seeks).
   float time() const;
   void set_time(float seconds);

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,13 @@ struct OpenAlBackend::Impl {
   ALCcontext* context = nullptr;
   std::vector<ALuint> freeSources;
   std::unordered_map<int, ALuint> voices;  // voice id -> AL source
+  // Voices still playing the silence queued before their clip: the silence buffer, and
+  // whether the clip loops once the silence is off the queue.
+  struct Lead {
+    ALuint buffer = 0;
+    bool loop = false;
+  };
+  std::unordered_map<int, Lead> leads;
   struct Buffer {
     std::weak_ptr<AudioClip> clip;
     unsigned version = 0;
@@ -74,6 +82,10 @@ struct OpenAlBackend::Impl {
     if (it == voices.end()) return;
     alSourceStop(it->second);
     alSourcei(it->second, AL_BUFFER, 0);
+    if (auto lead = leads.find(voice); lead != leads.end()) {
+      retired.push_back(lead->second.buffer);
+      leads.erase(lead);
+    }
     freeSources.push_back(it->second);
     voices.erase(it);
   }
@@ -162,8 +174,44 @@ void OpenAlBackend::start(int voice, const std::shared_ptr<AudioClip>& clip, flo
   alSourcePlay(src);
 }
 
+bool OpenAlBackend::schedule(int voice, const std::shared_ptr<AudioClip>& clip, double delay, const VoiceMix& mix) {
+  impl_->release(voice);
+  if (impl_->freeSources.empty()) return true;  // every source busy: this one goes unheard
+  const long frames = std::lround(delay * clip->frequency());
+  if (frames <= 0) {
+    start(voice, clip, 0.f, mix);
+    return true;
+  }
+  ALuint src = impl_->freeSources.back();
+  impl_->freeSources.pop_back();
+  impl_->voices[voice] = src;
+  ALuint lead = 0;
+  alGenBuffers(1, &lead);
+  std::vector<int16_t> silence(static_cast<size_t>(frames) * static_cast<size_t>(clip->channels()), 0);
+  alBufferData(lead, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, silence.data(),
+               static_cast<ALsizei>(silence.size() * sizeof(int16_t)), clip->frequency());
+  ALuint queue[2] = {lead, impl_->bufferFor(clip)};
+  alSourceQueueBuffers(src, 2, queue);
+  impl_->leads[voice] = {lead, mix.loop};
+  VoiceMix once = mix;
+  once.loop = false;  // looping now would replay the silence too
+  impl_->applyMix(src, once);
+  alSourcePlay(src);
+  return true;
+}
+
 void OpenAlBackend::update(int voice, const VoiceMix& mix) {
-  if (ALuint src = impl_->sourceOf(voice)) impl_->applyMix(src, mix);
+  ALuint src = impl_->sourceOf(voice);
+  if (!src) return;
+  auto lead = impl_->leads.find(voice);
+  if (lead == impl_->leads.end()) {
+    impl_->applyMix(src, mix);
+    return;
+  }
+  lead->second.loop = mix.loop;
+  VoiceMix once = mix;
+  once.loop = false;
+  impl_->applyMix(src, once);
 }
 
 void OpenAlBackend::pause(int voice, bool paused) {
@@ -180,6 +228,21 @@ void OpenAlBackend::seek(int voice, float offset) {
 void OpenAlBackend::stop(int voice) { impl_->release(voice); }
 
 void OpenAlBackend::endFrame() {
+  // Silence played through comes off its queue, and the clip behind it may loop from now on.
+  for (auto it = impl_->leads.begin(); it != impl_->leads.end();) {
+    ALuint src = impl_->sourceOf(it->first);
+    ALint done = 0;
+    if (src) alGetSourcei(src, AL_BUFFERS_PROCESSED, &done);
+    if (src && done > 0) {
+      ALuint b = 0;
+      alSourceUnqueueBuffers(src, 1, &b);
+      if (it->second.loop) alSourcei(src, AL_LOOPING, AL_TRUE);
+      impl_->retired.push_back(it->second.buffer);
+      it = impl_->leads.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // Now and then: free buffers no source holds any more, and those of clips that are gone.
   if (++impl_->frame % 60 != 0) return;
   for (auto it = impl_->buffers.begin(); it != impl_->buffers.end();) {

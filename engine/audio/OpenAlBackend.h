@@ -21,6 +21,9 @@ class OpenAlBackend : public AudioBackend {
   void advance(double) override {}
   int sampleRate() const override;
   void start(int voice, const std::shared_ptr<AudioClip>& clip, float offset, const VoiceMix& mix) override;
+  // Queues `delay` of silence before the clip on one AL source, so the clip starts to the
+  // sample however the frames fall; the silence is taken off the queue once played.
+  bool schedule(int voice, const std::shared_ptr<AudioClip>& clip, double delay, const VoiceMix& mix) override;
   void update(int voice, const VoiceMix& mix) override;
   void pause(int voice, bool paused) override;
   void seek(int voice, float offset) override;

@@ -12,6 +12,7 @@ class SilentAudioBackend : public AudioBackend {
   void advance(double unscaledDt) override { clock_ += unscaledDt; }
   int sampleRate() const override { return 44100; }
   void start(int, const std::shared_ptr<AudioClip>&, float, const VoiceMix&) override {}
+  bool schedule(int, const std::shared_ptr<AudioClip>&, double, const VoiceMix&) override { return true; }
   void update(int, const VoiceMix&) override {}
   void pause(int, bool) override {}
   void seek(int, float) override {}

@@ -20,6 +20,8 @@ struct WallClockBackend : SilentAudioBackend {
   double clock() const override { return *now; }
   void advance(double) override {}
   void pause(int voice, bool paused) override { pauses->emplace_back(voice, paused); }
+  // Starts at a frame, as a backend that cannot place a start ahead does.
+  bool schedule(int, const std::shared_ptr<AudioClip>&, double, const VoiceMix&) override { return false; }
 };
 
 // Paused, the music holds its place, even though the device's clock runs on, and picks up
@@ -60,6 +62,45 @@ TEST(GamePause, SoundsHoldWhileTheGameIsPaused) {
   frame(0.5);
   EXPECT_TRUE(later->isPlaying());
   EXPECT_NEAR(later->time(), 0.25f, 1e-4f) << "it began 2 s of game time after it was asked for";
+}
+
+// A backend that places scheduled starts itself is handed the exact wait at once, holds it
+// through a pause, and is not asked to start the voice again when its time comes.
+TEST(GamePause, ABackendScheduledStartWaitsOutThePause) {
+  struct Scheduling : WallClockBackend {
+    using WallClockBackend::WallClockBackend;
+    std::vector<double> delays;
+    int starts = 0;
+    bool schedule(int, const std::shared_ptr<AudioClip>&, double delay, const VoiceMix&) override {
+      delays.push_back(delay);
+      return true;
+    }
+    void start(int, const std::shared_ptr<AudioClip>&, float, const VoiceMix&) override { ++starts; }
+  };
+  double now = 0.0;
+  std::vector<std::pair<int, bool>> pauses;
+  Engine engine;
+  auto owned = std::make_unique<Scheduling>(&now, &pauses);
+  Scheduling* backend = owned.get();
+  engine.addModule<AudioModule>(engine, std::move(owned));
+  auto* src = GameObject::Create("loop")->AddComponent<AudioSource>();
+  src->clip = AudioClip::FromSamples("loop", std::vector<float>(8000, 0.1f), 1, 8000);
+  now = 0.5;
+  src->PlayScheduled(2.0);
+  ASSERT_EQ(backend->delays.size(), 1u);
+  EXPECT_DOUBLE_EQ(backend->delays[0], 1.5);
+  EXPECT_EQ(src->scheduledStart(), 2.0);
+  engine.setPaused(true);
+  now += 10.0;
+  engine.setPaused(false);
+  EXPECT_EQ(pauses, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}}));
+  EXPECT_EQ(src->scheduledStart(), 12.0);
+  now = 12.25;
+  engine.frame(0.25);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_FALSE(src->scheduledStart());
+  EXPECT_NEAR(src->time(), 0.25f, 1e-4f);
+  EXPECT_EQ(backend->starts, 0);
 }
 
 }  // namespace
