@@ -7,12 +7,14 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/BuiltinScenes.h"
 #include "app/EngineSetup.h"
 #include "app/Options.h"
+#include "app/RaceResults.h"
 #include "app/ResultJson.h"
 #include "app/TraceWriter.h"
 #include "content/scene/GameScenes.h"
@@ -21,13 +23,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/platform/browser/BrowserLoop.h"
+#include "engine/platform/browser/BrowserPrefs.h"
 #include "engine/services/RunHooks.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UIManager.h"
 
 namespace hr::app {
 namespace {
 
-// Mounted on the browser's IndexedDB, so money and settings outlive a reload.
+// In the browser's lasting storage, so money and settings outlive a reload (BrowserPrefs).
 constexpr const char* kPrefsDir = "/prefs";
 constexpr const char* kPrefsFile = "/prefs/prefs.json";
 
@@ -41,40 +46,15 @@ EM_JS(void, hr_page_error, (const char* text), {
 EM_JS(void, hr_page_first_frame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
-
-// Reads the stored preferences into the file system before the game starts.
-EM_JS(void, hr_mount_prefs, (const char* dir), {
-  var path = UTF8ToString(dir);
-  FS.mkdir(path);
-  FS.mount(IDBFS, {}, path);
-  FS.syncfs(true, function(error) {
-    if (error) console.error("hillrush: stored preferences could not be read (" + error + "); starting without them");
-    Module._hr_start();
-  });
+// Whether the page thinks there are keys to press (not on a phone).
+EM_JS(int, hr_page_has_keyboard, (), {
+  return Module.hasKeyboard === false ? 0 : 1;
+});
+// A race's result object, the moment its reload starts.
+EM_JS(void, hr_page_race, (const char* json), {
+  if (Module.onRaceResult) Module.onRaceResult(JSON.parse(UTF8ToString(json)));
 });
 
-// Copies the preferences file to IndexedDB; a save during a copy starts one more after it.
-// The page hears of each copy that is done.
-EM_JS(void, hr_persist_prefs, (), {
-  var sync = Module.hrPrefsSync || (Module.hrPrefsSync = {running: false, again: false});
-  if (sync.running) {
-    sync.again = true;
-    return;
-  }
-  sync.running = true;
-  (function run() {
-    FS.syncfs(false, function(error) {
-      if (error) console.error("hillrush: preferences could not be stored (" + error + ")");
-      else if (Module.onPrefsStored) Module.onPrefsStored();
-      if (sync.again) {
-        sync.again = false;
-        run();
-      } else {
-        sync.running = false;
-      }
-    });
-  })();
-});
 // clang-format on
 
 struct Session {
@@ -84,6 +64,8 @@ struct Session {
   std::unique_ptr<WindowApp> window;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::string status;  // the last text handed to the page, kept for it to read
+  std::ostringstream raceLines;
+  std::unique_ptr<RaceResults> races;
 };
 Session* session = nullptr;  // lives as long as the page
 
@@ -121,29 +103,42 @@ void start() {
   cfg.prefsPath = kPrefsFile;
   s.engine = std::make_unique<Engine>(cfg);
   Engine& engine = *s.engine;
-  engine.prefs().onSaved = [] { hr_persist_prefs(); };
+  KeepBrowserPrefs(engine.prefs(), [] {
+    // Another tab stored. Taken up at once only with nothing of ours unsettled (our own save
+    // reads the stored file afresh anyway), and together with the race's copy of the total.
+    Engine& e = *session->engine;
+    if (e.prefs().pending()) return;
+    e.prefs().refresh();
+    if (UIManager* ui = e.findObjectOfType<UIManager>()) ui->ReadStored();
+  });
   AddEngineModules(engine);
   RunHooks& hooks = RunHooks::of(engine);
   RegisterGameScenes(engine, std::move(level.level));
   RegisterBuiltinScenes(engine);
   if (!engine.scenes().has(o.scene)) return fail("hillrush: scene '" + o.scene + "': no such scene");
   if (o.autopilot && hooks.autopilot) engine.input().addSource(hooks.autopilot(engine));
+  engine.input().setHasKeyboard(hr_page_has_keyboard() != 0);
 
   s.window = std::make_unique<WindowApp>(engine, WindowOptions{});
   std::string error;
   if (!s.window->open(error)) return fail("hillrush: " + error);
   AttachGroundProbe(engine);
   engine.loadSceneNow(o.scene);
+  s.races = std::make_unique<RaceResults>(engine, s.seed, &s.raceLines, s.started);
   RunBrowserLoop(*s.window, [] {
-    if (session->engine->time().frameCount == 1) hr_page_first_frame();
+    Session& s = *session;
+    if (s.engine->time().frameCount == 1) hr_page_first_frame();
+    if (s.races->afterFrame()) {
+      std::string line = s.raceLines.str();
+      s.raceLines.str({});
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      hr_page_race(line.c_str());
+    }
   });
 }
 
 }  // namespace
 }  // namespace hr::app
-
-// Called by the page once the stored preferences are in place.
-extern "C" EMSCRIPTEN_KEEPALIVE void hr_start() { hr::app::start(); }
 
 // The game's state for the page and its tests, as JSON: {"result": the result object,
 // "trace": a trace line of the racer, "prefs": the stored money and settings}. Read on
@@ -166,7 +161,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_status() {
 }
 
 // Where the active interface element named `name` lies, as JSON {x, y, width, height} in the
-// canvas's pixels from its top-left, or "null": tests tap buttons by name, not by layout.
+// canvas's pixels from its top-left, and its `text` if it has one, or "null": tests tap
+// buttons by name, not by layout, and read the words shown.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_ui_rect(const char* name) {
   using namespace hr;
   using hr::app::session;
@@ -180,6 +176,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_ui_rect(const char* name) {
   float h = static_cast<float>(e.screenHeight());
   nlohmann::ordered_json j = {
       {"x", c[0].x}, {"y", h - c[1].y}, {"width", c[2].x - c[0].x}, {"height", c[1].y - c[0].y}};
+  if (Text* t = o->GetComponent<Text>()) j["text"] = t->text;
   session->status = j.dump();
   return session->status.c_str();
 }
@@ -204,6 +201,6 @@ int main(int argc, char** argv) {
   session->options = std::move(*p.options);
   // 32 bits, as on the desktop: it survives JSON readers that hold numbers as doubles.
   session->seed = session->options.seed ? *session->options.seed : std::random_device{}();
-  hr_mount_prefs(kPrefsDir);
+  hr::LoadBrowserPrefs(kPrefsDir, [] { start(); });
   return 0;
 }

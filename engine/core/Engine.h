@@ -131,6 +131,10 @@ class Engine {
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
   void setScreenSize(int w, int h) { width_ = w; height_ = h; }
+  // Pixels drawn per screen pixel (a browser's backing store on a high-density screen): text
+  // is rasterised for the pixels it really covers.
+  float pixelRatio() const { return pixelRatio_; }
+  void setPixelRatio(float r) { pixelRatio_ = r > 0.f ? r : 1.f; }
   // True while a renderer draws this engine's frames; headless, what is only ever seen
   // (drifting snow) can skip its work.
   bool drawing() const { return drawing_; }
@@ -184,6 +188,7 @@ class Engine {
   ResourceStore resources_;
   SceneRegistry scenes_;
   Scene activeScene_;
+  float pixelRatio_ = 1.f;
   int width_, height_;
   bool drawing_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -40,6 +40,7 @@ Vector3 mousePosition() { return Engine::current().input().mousePosition(); }
 int touchCount() { return Engine::current().input().touchCount(); }
 Touch GetTouch(int i) { return Engine::current().input().GetTouch(i); }
 InputDevice device() { return Engine::current().input().device(); }
+bool hasKeyboard() { return Engine::current().input().hasKeyboard(); }
 }  // namespace Input
 
 namespace PlayerPrefs {

@@ -62,7 +62,13 @@ class InputState {
   InputDevice device() const { return device_; }
   void noteDevice(InputDevice d) {
     if (d != InputDevice::Unknown) device_ = d;
+    if (d == InputDevice::Keyboard) keyboard_ = true;
   }
+  // Whether there may be keys to press: true unless the platform knows it is a touch screen
+  // alone (a phone's browser), and again from the first key pressed. Words on the screen
+  // name keys only then.
+  bool hasKeyboard() const { return keyboard_; }
+  void setHasKeyboard(bool on) { keyboard_ = on; }
 
  private:
   static bool valid(int b) { return b >= 0 && b < 3; }
@@ -74,6 +80,7 @@ class InputState {
   std::vector<Touch> touches_;
   int primaryFinger_ = -1;  // the touch that drives mouse button 0
   InputDevice device_ = InputDevice::Unknown;
+  bool keyboard_ = true;
 };
 
 // The common engine's static spelling of the current engine's input.
@@ -85,6 +92,7 @@ Vector3 mousePosition();
 int touchCount();
 Touch GetTouch(int i);
 InputDevice device();
+bool hasKeyboard();
 }  // namespace Input
 
 }  // namespace hr

@@ -37,7 +37,8 @@ void PrefsStore::open(std::string path) {
   path_ = std::move(path);
   values_.clear();
   changes_.clear();
-  cleared_ = failed_ = warnedWrite_ = false;
+  inFlight_.clear();
+  cleared_ = inFlightCleared_ = wanted_ = failed_ = warnedWrite_ = false;
   warned_.clear();
   file_ = PrefsFile(path_);
   if (file_.target().empty()) {
@@ -247,8 +248,7 @@ void PrefsStore::DeleteAll() {
   failed_ = false;
 }
 
-bool PrefsStore::Save() {
-  if (changes_.empty() || path_.empty()) return true;
+bool PrefsStore::writeFile() {
   auto fail = [&](const std::string& why) {
     failed_ = true;
     if (!warnedWrite_) Debug::LogWarning("could not write preferences file " + OneLine(path_) + " (" + why + ")");
@@ -261,10 +261,56 @@ bool PrefsStore::Save() {
   json disk;
   if (!readDisk(disk, true, why)) return fail(why);
   if (!file_.write(merged(std::move(disk)), why)) return fail(why);
+  return true;
+}
+
+bool PrefsStore::Save() {
+  if (changes_.empty() || path_.empty()) return true;
+  if (onSaveWanted) {
+    if (!wanted_) {
+      wanted_ = true;
+      onSaveWanted();
+    }
+    return true;
+  }
+  if (!writeFile()) return false;
   changes_.clear();
   cleared_ = failed_ = warnedWrite_ = false;
-  if (onSaved) onSaved();
   return true;
+}
+
+bool PrefsStore::writePending() {
+  wanted_ = false;
+  if (changes_.empty() || path_.empty()) return true;
+  if (!writeFile()) return false;
+  // Until settled: the later changes go on top of these if their copy is lost.
+  for (auto& [k, c] : changes_) inFlight_[k] = c;
+  inFlightCleared_ = inFlightCleared_ || cleared_;
+  changes_.clear();
+  cleared_ = false;
+  return true;
+}
+
+void PrefsStore::settle(bool kept) {
+  if (inFlight_.empty() && !inFlightCleared_) return;
+  if (kept) {
+    failed_ = warnedWrite_ = false;
+  } else {
+    // The later change of a key wins, except that sums add up: no coin is dropped.
+    for (auto& [k, c] : inFlight_) {
+      auto later = changes_.find(k);
+      if (later == changes_.end())
+        changes_[k] = c;
+      else if (!later->second.erased && !c.erased)
+        later->second.added += c.added;
+    }
+    cleared_ = cleared_ || inFlightCleared_;
+    failed_ = true;
+    if (!warnedWrite_) Debug::LogWarning("could not store preferences file " + OneLine(path_) + "; kept for the next save");
+    warnedWrite_ = true;
+  }
+  inFlight_.clear();
+  inFlightCleared_ = false;
 }
 
 void PrefsStore::refresh() {

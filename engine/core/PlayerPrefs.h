@@ -47,13 +47,24 @@ class PrefsStore {
   void DeleteAll();
   // Writes this game's changes now. False (with one warning until a save works again) when
   // the file cannot be written or another game keeps its lock; the changes stay pending.
+  // With `onSaveWanted` set it only asks for the write and returns true.
   bool Save();
   // Changes wait to be written and the last attempt did not fail since they were made: the
   // engine's end-of-frame flush tries only then, so an unwritable path is not retried (and
   // reported) every frame. Save() always tries.
-  bool dirty() const { return !changes_.empty() && !failed_; }
-  // Called after each write that reached the file (a browser copies it to lasting storage).
-  std::function<void()> onSaved;
+  bool dirty() const { return !changes_.empty() && !failed_ && !wanted_; }
+  // Changes not yet known to be kept: unwritten, or written and not yet settled.
+  bool pending() const { return !changes_.empty() || !inFlight_.empty() || cleared_ || inFlightCleared_; }
+
+  // Where other programs change the stored file without taking its lock (tabs sharing a
+  // browser's storage), the file must be brought up to date before each write. Then Save()
+  // calls `onSaveWanted` (once until the next writePending), and the platform, holding its
+  // own lock with the file current, calls writePending(): the usual merge and write, after
+  // which the platform copies the file to the shared storage and calls settle() with
+  // whether that copy was kept. Changes whose copy was lost wait for the next save.
+  std::function<void()> onSaveWanted;
+  bool writePending();
+  void settle(bool kept);
   // Takes up what other games stored since this one read the file, keeping this game's
   // unsaved changes on top (the engine calls it at each scene load).
   void refresh();
@@ -76,13 +87,17 @@ class PrefsStore {
   void applyRule(const std::string& key);
   void warnOnce(const std::string& key, const std::string& text) const;
   void set(const std::string& key, Value v);
+  bool writeFile();
 
   std::string path_;
   PrefsFile file_;
   std::map<std::string, Value> values_;    // this game's view
   std::map<std::string, Change> changes_;  // keys changed since the last save
   std::map<std::string, IntRule> rules_;
+  std::map<std::string, Change> inFlight_;  // written, their copy not yet settled
   bool cleared_ = false;  // DeleteAll since the last save
+  bool inFlightCleared_ = false;
+  bool wanted_ = false;  // onSaveWanted called, writePending not yet
   bool failed_ = false;
   bool warnedWrite_ = false;
   mutable std::set<std::string> warned_;

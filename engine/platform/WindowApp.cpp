@@ -48,6 +48,7 @@ struct WindowApp::Impl {
     SDL_GetWindowSize(window, &w, &h);
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     engine.setScreenSize(std::max(1, w), std::max(1, h));
+    engine.setPixelRatio(h > 0 && dh > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.f);
     if (renderer) renderer->setViewport(dw, dh);
     if (input) input->resize(std::max(1, w), std::max(1, h));
   }

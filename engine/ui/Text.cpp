@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 
 namespace hr {
@@ -22,7 +23,9 @@ TextLayout Text::layout() {
   s.bestFit = resizeTextForBestFit;
   s.minSize = resizeTextMinSize;
   s.maxSize = resizeTextMaxSize;
-  float scale = std::fabs(rt->lossyScale().y);
+  // The glyphs come from the atlas for the pixels drawn, not the screen's: crisp on a
+  // high-density screen.
+  float scale = std::fabs(rt->lossyScale().y) * gameObject()->engine().pixelRatio();
   s.pixelScale = scale > 0.f ? scale : 1.f;
   return LayoutText(*f, text, rt->rect(), s);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 
-ControlsHint::Words ControlsHint::For(hr::InputDevice device) {
+ControlsHint::Words ControlsHint::For(hr::InputDevice device, bool keyboard) {
   switch (device) {
     case hr::InputDevice::Keyboard:
       return {"PRESS \u2191 TO START", "\u2190 \u2192 steer \u00b7 \u2191 or Space speed up \u00b7 Esc pause"};
@@ -14,12 +14,13 @@ ControlsHint::Words ControlsHint::For(hr::InputDevice device) {
     case hr::InputDevice::Unknown:
       break;
   }
-  // Nothing pressed yet on this machine: the finger's words, and the keys for a desktop.
+  // Nothing pressed yet on this machine: the finger's words, and the keys where there may be some.
+  if (!keyboard) return For(hr::InputDevice::Touch);
   return {"TAP TO START", "drag to steer \u00b7 hold to speed up\nor \u2190 \u2192 and \u2191 on the keys"};
 }
 
 void ControlsHint::Update() {
-  Words w = For(hr::Input::device());
+  Words w = For(hr::Input::device(), hr::Input::hasKeyboard());
   if (startText && startText->text != w.start) startText->text = w.start;
   if (controlsText && controlsText->text != w.controls) controlsText->text = w.controls;
 }

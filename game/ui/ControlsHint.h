@@ -11,7 +11,8 @@ class Text;
 
 // The ready screen's words about the controls, for the device the player used last: a tap
 // and a drag on a touch screen or with the mouse, the keys on a keyboard, the buttons on a
-// gamepad. Runs only while the ready screen shows.
+// gamepad; before any press, the finger's words and the keys unless there are none. Runs
+// only while the ready screen shows.
 class ControlsHint : public hr::Behaviour {
   HR_COMPONENT(ControlsHint)
 
@@ -22,7 +23,8 @@ class ControlsHint : public hr::Behaviour {
   struct Words {
     std::string start, controls;
   };
-  static Words For(hr::InputDevice device);
+  // `keyboard`: whether the machine may have keys (Input::hasKeyboard).
+  static Words For(hr::InputDevice device, bool keyboard = true);
 
   void Update() override;
   void visit(hr::FieldVisitor& v) override;

@@ -1,5 +1,6 @@
 #include "game/ui/PauseOverlay.h"
 
+#include "engine/core/Input.h"
 #include "engine/ui/Text.h"
 #include "game/player/PlayerSystem.h"
 
@@ -9,11 +10,11 @@ bool PauseOverlay::CanPause() const {
 }
 
 void PauseOverlay::Show(bool paused, hr::PauseCause cause) {
-  if (resumeText) resumeText->text = ResumeWords(cause);
+  if (resumeText) resumeText->text = ResumeWords(cause, hr::Input::hasKeyboard());
   if (panel) panel->gameObject()->SetActive(paused);
 }
 
-std::string PauseOverlay::ResumeWords(hr::PauseCause cause) {
+std::string PauseOverlay::ResumeWords(hr::PauseCause cause, bool keyboard) {
   switch (cause) {
     case hr::PauseCause::PKey:
       return "tap or press P to resume";
@@ -23,7 +24,7 @@ std::string PauseOverlay::ResumeWords(hr::PauseCause cause) {
     case hr::PauseCause::FocusLost:
       break;
   }
-  return "tap or press Esc to resume";
+  return keyboard ? "tap or press Esc to resume" : "tap to resume";
 }
 
 void PauseOverlay::Awake() {

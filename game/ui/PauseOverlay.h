@@ -24,7 +24,8 @@ class PauseOverlay : public hr::Behaviour {
   bool CanPause() const;
   void Show(bool paused, hr::PauseCause cause);
   // "tap or press Esc to resume", for the key or button that paused.
-  static std::string ResumeWords(hr::PauseCause cause);
+  // `keyboard`: whether the machine may have keys (a phone's browser has none to press).
+  static std::string ResumeWords(hr::PauseCause cause, bool keyboard = true);
 
   void Awake() override;
   void OnDestroy() override;

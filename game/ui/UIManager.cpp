@@ -35,15 +35,24 @@ void UIManager::wire(hr::Button* b, void (UIManager::*fn)()) {
 
 void UIManager::Awake() {
   rearStrArr = {"st", "nd", "rd", "th"};
-  if (hr::PlayerPrefs::HasKey("AllMoney")) allMoneyNum = hr::PlayerPrefs::GetInt("AllMoney");
-  if (hr::PlayerPrefs::HasKey("Buzz")) buzzOn = hr::PlayerPrefs::GetInt("Buzz") == 1;
-  if (hr::PlayerPrefs::HasKey("Sound")) soundOn = hr::PlayerPrefs::GetInt("Sound") == 1;
+  readPrefs();
   wire(buzzBtn, &UIManager::OnBuzzBtnClick);
   wire(soundBtn, &UIManager::OnSoundBtnClick);
   wire(winLosebtn, &UIManager::OnLoseBtnClick);
   wire(winClaimBtn, &UIManager::OnClaimBtnClick);
   wire(loseReviveBtn, &UIManager::OnReviveBtnClick);
   wire(loseAgainBtn, &UIManager::OnAgainBtnClick);
+  UpdateSettingAndShow();
+}
+
+void UIManager::readPrefs() {
+  if (hr::PlayerPrefs::HasKey("AllMoney")) allMoneyNum = hr::PlayerPrefs::GetInt("AllMoney");
+  if (hr::PlayerPrefs::HasKey("Buzz")) buzzOn = hr::PlayerPrefs::GetInt("Buzz") == 1;
+  if (hr::PlayerPrefs::HasKey("Sound")) soundOn = hr::PlayerPrefs::GetInt("Sound") == 1;
+}
+
+void UIManager::ReadStored() {
+  readPrefs();
   UpdateSettingAndShow();
 }
 

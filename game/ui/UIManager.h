@@ -85,6 +85,10 @@ class UIManager : public Korvane::Game::TMonoSingleton<UIManager> {
   void TweenDimondValue(int maxNum, std::function<void()> _call);
   void AddMoneyNum(int num);
   void Save();
+  // Takes up the total and settings the preferences hold now, as at creation: for a store
+  // refreshed mid-scene with what another game stored (its next Save() must not write back
+  // this one's stale total).
+  void ReadStored();
 
   void Awake() override;
   void Start() override;
@@ -92,6 +96,7 @@ class UIManager : public Korvane::Game::TMonoSingleton<UIManager> {
   void visit(hr::FieldVisitor& v) override;
 
  private:
+  void readPrefs();
   void UpdateWinPanelShow();
   void UpdateLosePanelShow();
   void showRank(hr::Image* icon, int rank);

@@ -115,6 +115,41 @@ TEST_F(PrefsStoreTest, ParallelGamesLoseNoMoney) {
   EXPECT_EQ(files(), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
 }
 
+// A store whose file is a copy of shared storage (browser tabs) hands its saves to the
+// platform; a copy that was lost gives its coins back to the next save, on top of what
+// another game stored meanwhile and of what this one earned since.
+TEST_F(PrefsStoreTest, AHandedOverSaveKeepsTheCoinsOfALostCopy) {
+  write(R"({"AllMoney": 100})");
+  LogCapture log;
+  PrefsStore store(file_);
+  store.setRule("AllMoney", kMoney);
+  int asked = 0;
+  store.onSaveWanted = [&] { ++asked; };
+  store.SetInt("AllMoney", 130);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(asked, 1);  // asked once until the platform writes
+  EXPECT_FALSE(store.dirty());
+  EXPECT_EQ(stored()["AllMoney"], 100);
+
+  ASSERT_TRUE(store.writePending());
+  EXPECT_EQ(stored()["AllMoney"], 130);
+  EXPECT_TRUE(store.pending());
+  store.SetInt("AllMoney", 140);  // earned while the copy is on its way
+  write(R"({"AllMoney": 150})");  // the storage kept another game's save, not ours
+  store.settle(false);
+  EXPECT_EQ(log.count(LogLevel::Warning), 1);
+
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(store.writePending());
+  EXPECT_EQ(stored()["AllMoney"], 150 + 30 + 10);
+  store.settle(true);
+  EXPECT_FALSE(store.pending());
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(asked, 2);  // nothing left to store
+}
+
 TEST_F(PrefsStoreTest, MoneyOutOfRangeIsClampedWithOneWarning) {
   struct Case {
     const char* stored;

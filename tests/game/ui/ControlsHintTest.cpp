@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ControlsHint.h"
+#include "game/ui/PauseOverlay.h"
 
 namespace {
 
@@ -54,6 +55,26 @@ TEST(ControlsHint, WordsFollowTheDeviceThatPressedLast) {
     EXPECT_EQ(hint->startText->text, s.start);
     EXPECT_NE(hint->controlsText->text.find(s.controls), std::string::npos) << hint->controlsText->text;
   }
+}
+
+// A touch screen alone (a phone's browser) hears of taps only, on the ready screen and under
+// the pause, until a key is pressed after all.
+TEST(ControlsHint, ATouchScreenAloneNamesNoKeys) {
+  hr::Engine engine;
+  engine.input().setHasKeyboard(false);
+  auto* hint = hr::GameObject::Create("ReadyPanel")->AddComponent<ControlsHint>();
+  hint->startText = hr::GameObject::Create("Hint")->AddComponent<hr::Text>();
+  hint->controlsText = hr::GameObject::Create("HintSub")->AddComponent<hr::Text>();
+  auto resume = [&] { return PauseOverlay::ResumeWords(hr::PauseCause::FocusLost, engine.input().hasKeyboard()); };
+  engine.frame(1.0 / 60.0);
+  EXPECT_EQ(hint->startText->text, "TAP TO START");
+  EXPECT_EQ(hint->controlsText->text.find("keys"), std::string::npos) << hint->controlsText->text;
+  EXPECT_EQ(resume(), "tap to resume");
+
+  engine.input().push(press(hr::InputDevice::Keyboard));
+  engine.frame(1.0 / 60.0);
+  EXPECT_TRUE(engine.input().hasKeyboard());
+  EXPECT_EQ(resume(), "tap or press Esc to resume");
 }
 
 }  // namespace
