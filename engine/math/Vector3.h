@@ -51,6 +51,11 @@ struct Vector3 {
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
   static Vector3 Lerp(Vector3 a, Vector3 b, float t);
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  // Spherical interpolation of two vectors from the origin, t clamped to [0, 1]: the direction
+  // turns by the fraction t of the angle between them and the length moves linearly. With a
+  // zero vector there is no direction to turn, so it is the linear interpolation; opposite
+  // vectors turn about some axis perpendicular to `a`.
+  static Vector3 Slerp(Vector3 a, Vector3 b, float t);
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
   // Unsigned angle in degrees.
   static float Angle(Vector3 from, Vector3 to);

@@ -1,9 +1,9 @@
 #include "game/camera/CameraCtl.h"
 
-#include "engine/anim/CameraShaker.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "framework/timer/Timer.h"
+#include "game/camera/CameraShakes.h"
 
 using hr::Quaternion;
 using hr::Transform;
@@ -37,31 +37,14 @@ void CameraCtl::SetDie() {
 }
 
 void CameraCtl::StartShake() {
-  hr::CameraShaker* shaker = hr::CameraShaker::Instance();
-  if (!shaker) return;
-  shake = shaker->StartShake(magn, rough, fadeIn);
-  // Kept while it fades in and out, so the held handle stays meaningful.
-  shake->deleteOnInactive = false;
+  if (auto s = CameraShakes::StartSustained(magn, rough, fadeIn)) shake = s;
 }
 
-void CameraCtl::StopShake() {
-  if (!shake) return;
-  shake->deleteOnInactive = true;
-  shake->StartFadeOut(fadeOut);
-  shake = nullptr;
-}
+void CameraCtl::StopShake() { CameraShakes::StopSustained(shake, fadeOut); }
 
-static void shakeOnce(float magnitude, float roughness, float in, float out, hr::Vector3 pos, hr::Vector3 rot) {
-  hr::CameraShaker* shaker = hr::CameraShaker::Instance();
-  if (!shaker) return;
-  auto s = shaker->ShakeOnce(magnitude, roughness, in, out);
-  s->positionInfluence = pos;
-  s->rotationInfluence = rot;
-}
+void CameraCtl::ShakeOnce2() { CameraShakes::Once(6.f, 6.f, 0.f, 0.8f, posInf, rotInf); }
 
-void CameraCtl::ShakeOnce2() { shakeOnce(6.f, 6.f, 0.f, 0.8f, posInf, rotInf); }
-
-void CameraCtl::ShakeOnce() { shakeOnce(5.f, rough, 0.1f, 0.1f, posInf, rotInf); }
+void CameraCtl::ShakeOnce() { CameraShakes::Once(5.f, rough, 0.1f, 0.1f, posInf, rotInf); }
 
 void CameraCtl::setWeather(size_t i, bool active) {
   if (i < weatherFx.size() && weatherFx[i]) weatherFx[i]->SetActive(active);

@@ -92,6 +92,35 @@ TEST(Vector3, AnglesAndCross) {
   expectNear(Vector3::Cross(Vector3::up(), Vector3::forward()), Vector3::right());
 }
 
+TEST(Vector3, SlerpTurnsTheDirectionAndMovesTheLength) {
+  // A quarter turn from length 2 to length 4: halfway is 45 degrees round at length 3.
+  Vector3 half = Vector3::Slerp({2, 0, 0}, {0, 0, 4}, 0.5f);
+  EXPECT_NEAR(half.magnitude(), 3.f, 1e-5f);
+  EXPECT_NEAR(Vector3::Angle(half, Vector3::right()), 45.f, 1e-3f);
+  expectNear(Vector3::Slerp({2, 0, 0}, {0, 0, 4}, 3.f), {0, 0, 4});
+  expectNear(Vector3::Slerp({2, 0, 0}, {0, 0, 4}, -1.f), {2, 0, 0});
+  // The corner cases have no plane to turn in; none may give NaN.
+  struct Case {
+    const char* name;
+    Vector3 a, b, expected;
+  };
+  const Case cases[] = {
+      {"from zero", {0, 0, 0}, {0, 4, 0}, {0, 2, 0}},
+      {"to zero", {0, 4, 0}, {0, 0, 0}, {0, 2, 0}},
+      {"both zero", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {"same direction", {0, 2, 0}, {0, 4, 0}, {0, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectNear(Vector3::Slerp(c.a, c.b, 0.5f), c.expected, 1e-5f);
+  }
+  for (Vector3 a : {Vector3(3, 0, 0), Vector3(0, 3, 0), Vector3(1, 2, -2)}) {
+    Vector3 m = Vector3::Slerp(a, -a, 0.5f);
+    EXPECT_NEAR(m.magnitude(), 3.f, 1e-4f);
+    EXPECT_NEAR(Vector3::Angle(m, a), 90.f, 1e-2f);
+  }
+}
+
 TEST(Matrix4x4, TrsInverseAndPerspectiveDepth) {
   Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
   expectNear(m.MultiplyPoint3x4({0, 0, 1}), {3, 2, 3});
