@@ -296,10 +296,12 @@ void Engine::onEnabledChanged(Behaviour* b) {
 
 void Engine::destroy(Object* o, float delay) {
   if (!o) return;
-  if (delay > 0.f)
+  if (delay > 0.f) {
     timedDestroy_.push_back({RefBase(o), time_.time + delay});
-  else
+  } else {
+    o->life()->doomed = true;
     destroyQueue_.emplace_back(o);
+  }
 }
 
 void Engine::destroyImmediate(Object* o) {

@@ -7,6 +7,8 @@ namespace hr {
 // Shared by an object and every handle to it; `alive` drops when the object is destroyed.
 struct LifeBlock {
   bool alive = true;
+  // A Destroy without delay is queued: the object dies at the end of this frame.
+  bool doomed = false;
 };
 
 // Base of everything a scene holds (game objects and components).
@@ -20,6 +22,8 @@ class Object {
   int GetInstanceID() const { return id_; }
   const std::shared_ptr<LifeBlock>& life() const { return life_; }
   bool alive() const { return life_->alive; }
+  // Dead, or queued to die at the end of this frame: nothing should take it up again.
+  bool destroyPending() const { return !life_->alive || life_->doomed; }
 
  protected:
   friend class Engine;
