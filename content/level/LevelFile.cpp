@@ -119,6 +119,20 @@ hr::Vector3 point(const json& j, const std::string& where) {
   return p;
 }
 
+// The keys of `obj` outside `known` with their values (sorted by key, as the parser keeps an
+// object's keys).
+LevelExtraKeys extraKeys(const json& obj, const std::set<std::string>& known) {
+  LevelExtraKeys out;
+  for (auto it = obj.begin(); it != obj.end(); ++it)
+    if (!known.count(it.key())) out.emplace_back(it.key(), it.value().dump());
+  return out;
+}
+
+const std::set<std::string> kTopKeys = {"name", "controlPoints", "road", "opponents", "props", "scoreBoards"};
+const std::set<std::string> kRoadKeys = {"slices", "waypointSpacing", "width", "railHeight", "maxBank", "startDistance"};
+const std::set<std::string> kPropKeys = {"type",  "at",          "length",        "offset",  "height", "accTime",
+                                         "accSpeed", "jumpGravity", "jumpFallSpeed", "spacing", "drive",  "speed"};
+
 const std::set<std::string> kPropTypes = {"speedPad", "jumpTrack",   "jumpPad",    "flipPad", "snowMount",
                                           "coins",    "weatherZone", "effectZone", "car",     "stone",
                                           "stopSpawn"};
@@ -158,6 +172,7 @@ void road(const json& root, LevelData& lv) {
   lv.railHeight = f.number("railHeight", lv.railHeight, 0, 10);
   lv.maxBank = f.number("maxBank", lv.maxBank, -30, 30);
   lv.startDistance = f.number("startDistance", lv.startDistance, 0, kMaxTrackLength);
+  if (root.contains("road")) lv.roadExtraKeys = extraKeys(root["road"], kRoadKeys);
 }
 
 // Returns how many objects the prop places (a coin line places one per coin).
@@ -182,6 +197,7 @@ size_t prop(const json& p, const std::string& where, const LevelData& lv, LevelP
   prop.spacing = f.number("spacing", prop.spacing, 0.5, kMaxTrackLength);
   prop.drive = f.flag("drive", prop.drive);
   prop.speed = f.number("speed", prop.speed, 0, kMaxCarSpeed);
+  prop.extraKeys = extraKeys(p, kPropKeys);
   if (prop.type == "jumpTrack" && (prop.length < 4.f || prop.height <= 0.f))
     throw LevelError{where + " needs a gap length of at least 4 and a positive height"};
   if (prop.type == "coins") return static_cast<size_t>(std::floor(prop.length / prop.spacing)) + 1;
@@ -265,6 +281,7 @@ LevelData parse(const json& root) {
   lv.opponents = LevelFields(root, "").integer("opponents", lv.opponents, 0, kMaxGrid);
   props(root, lv);
   scoreBoards(root, lv);
+  lv.extraKeys = extraKeys(root, kTopKeys);
   fitsTheTrack(lv);
   return lv;
 }

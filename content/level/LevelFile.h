@@ -1,9 +1,14 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector3.h"
+
+// Keys of an object in the file that the game does not read, each with its value as compact
+// JSON text, sorted by key: a level written back keeps them.
+using LevelExtraKeys = std::vector<std::pair<std::string, std::string>>;
 
 // One prop placed along the track by distance from the start (units of road length).
 struct LevelProp {
@@ -18,6 +23,9 @@ struct LevelProp {
   float spacing = 6.f;  // coins: distance between two coins
   bool drive = false;   // car: drives up the track toward the racers, or stands parked
   float speed = 8.f;    // car: its top speed, units per second
+  LevelExtraKeys extraKeys;
+
+  bool operator==(const LevelProp&) const = default;
 };
 
 // The data a race scene is built from.
@@ -34,6 +42,10 @@ struct LevelData {
   std::vector<LevelProp> props;
   // The multipliers of the run-out's numbered boards, in order along it.
   std::vector<int> scoreBoards = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  LevelExtraKeys extraKeys;      // top level
+  LevelExtraKeys roadExtraKeys;  // in "road"
+
+  bool operator==(const LevelData&) const = default;
 };
 
 // Either the level or one line that names the file and what is wrong with it.

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace hr {
 namespace {
@@ -58,6 +60,57 @@ bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, s
     }
   }
   ::close(fd);
+  return true;
+}
+
+bool WriteTextFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target = path;
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    fs::path next = fs::read_symlink(target, ec);
+    if (ec || hops == 40) {
+      error = path + ": cannot be written (its symbolic links cannot be followed)";
+      return false;
+    }
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  if (fs::is_directory(target, ec)) {
+    error = path + ": is a directory";
+    return false;
+  }
+  auto failed = [&](const std::string& why) {
+    error = path + ": cannot be written (" + why + ")";
+    return false;
+  };
+  // Unique per write: the process id tells programs apart, the counter one program's writes.
+  static std::atomic<unsigned> counter{0};
+  const std::string tmp = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return failed(std::strerror(errno));
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  std::string why;
+  for (size_t done = 0; done < text.size() && why.empty();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) why = n < 0 ? std::strerror(errno) : "nothing was written";
+    else done += static_cast<size_t>(n);
+  }
+  if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty() && ::rename(tmp.c_str(), target.c_str()) != 0) why = std::strerror(errno);
+  if (!why.empty()) {
+    ::unlink(tmp.c_str());
+    return failed(why);
+  }
+  // The rename itself reaches the disk with the directory.
+  const fs::path dir = target.parent_path();
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
   return true;
 }
 

@@ -14,6 +14,13 @@ namespace hr {
 // "is larger than the N-byte limit".
 bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
 
+// Replaces the file with `text` so that it holds the old text or the new, never a part of
+// either: a temporary file beside it, flushed, then renamed over it. A symbolic link is
+// followed (the file it names is replaced, the link kept) and the file keeps its
+// permissions. On failure the file is untouched, no temporary is left, and `error` names the
+// path and the problem: "is a directory" or "cannot be written (reason)".
+bool WriteTextFileAtomically(const std::string& path, const std::string& text, std::string& error);
+
 // `s` fit for one line of a message: control bytes, DEL and bytes that are not UTF-8 are
 // written as \xNN, so a name or a library's message can neither break the line nor the terminal.
 std::string OneLine(std::string_view s);
