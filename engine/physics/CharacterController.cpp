@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SlidePlanes.h"
 
 namespace hr {
 namespace {
@@ -15,71 +16,6 @@ namespace {
 constexpr int kMaxSlides = 5;
 // Distance kept from surfaces so the next sweep never starts in contact.
 constexpr float kContactGap = 0.005f;
-
-// The planes one Move has run into, and the motion that stays clear of all of them: along
-// one plane where that goes into none of the others, else along the crease of two (a wall
-// and the ground pressing at once), else none. Sliding along one plane at a time would
-// zig-zag between a wall and the ground and lose the whole move to the gaps it keeps.
-class SlidePlanes {
- public:
-  void add(Vector3 n) {
-    // The same surface again (or a facet of it at almost the same angle) replaces itself.
-    for (int i = 0; i < count_; ++i)
-      if (Vector3::Dot(planes_[i], n) > 0.9999f) {
-        planes_[i] = n;
-        return;
-      }
-    if (count_ == kMax) {
-      for (int i = 1; i < kMax; ++i) planes_[i - 1] = planes_[i];
-      --count_;
-    }
-    planes_[count_++] = n;
-  }
-
-  Vector3 slide(Vector3 v) const {
-    if (clearOfAll(v, -1, -1, 0.f)) return v;
-    // Newest first: the plane just hit is the likeliest to be the one to follow.
-    for (int i = count_ - 1; i >= 0; --i) {
-      float into = Vector3::Dot(v, planes_[i]);
-      if (into >= 0.f) continue;
-      Vector3 c = v - planes_[i] * into;
-      if (clearOfAll(c, i, -1)) return pushOff(c, i, -1);
-    }
-    for (int i = count_ - 1; i >= 0; --i)
-      for (int j = i - 1; j >= 0; --j) {
-        Vector3 d = Vector3::Cross(planes_[i], planes_[j]);
-        float len = d.magnitude();
-        if (len < 1e-4f) continue;
-        d /= len;
-        Vector3 c = d * Vector3::Dot(d, v);
-        if (clearOfAll(c, i, j)) return pushOff(c, i, j);
-      }
-    return Vector3::zero();
-  }
-
- private:
-  static constexpr int kMax = 4;
-  // Leaks into a plane this much smaller than the motion are rounding, not a collision.
-  static constexpr float kTolerance = 1e-4f;
-
-  bool clearOfAll(Vector3 c, int a, int b, float tolerance = kTolerance) const {
-    float tol = -tolerance * c.magnitude();
-    for (int k = 0; k < count_; ++k)
-      if (k != a && k != b && Vector3::Dot(c, planes_[k]) < tol) return false;
-    return true;
-  }
-  // A motion exactly along a touched plane may read as into it after rounding; a hair away
-  // keeps the next sweep from stopping on it at once.
-  Vector3 pushOff(Vector3 c, int a, int b) const {
-    float hair = kTolerance * c.magnitude();
-    c += planes_[a] * hair;
-    if (b >= 0) c += planes_[b] * hair;
-    return c;
-  }
-
-  Vector3 planes_[kMax];
-  int count_ = 0;
-};
 
 }  // namespace
 
@@ -114,7 +50,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
   auto sweep = [&](Vector3& p, Vector3 delta, PhysicsWorld::SweepHit& hit) {
     float len = delta.magnitude();
     if (len < 1e-7f) return false;
-    if (!w->sweepController(this, p, p + delta, hit)) {
+    if (!w->sweepController(this, p, delta, hit)) {
       p += delta;
       return false;
     }

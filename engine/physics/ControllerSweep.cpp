@@ -37,8 +37,8 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
   static constexpr int kMaxMeshes = 16;
   mutable const btCollisionObject* meshes[kMaxMeshes];
   mutable int meshCount = 0;
-  SweepFilter(const btVector3& a, const btVector3& b, int ownerId)
-      : ClosestConvexResultCallback(a, b), owner(ownerId), dir((b - a).normalized()) {}
+  SweepFilter(const btVector3& a, const btVector3& motion, int ownerId)
+      : ClosestConvexResultCallback(a, a + motion), owner(ownerId), dir(motion.normalized()) {}
   bool needsCollision(btBroadphaseProxy* p) const override {
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
     if (!o->getUserPointer() || o->getUserIndex2() == owner) return false;
@@ -99,12 +99,12 @@ struct MeshSweep : btTriangleCallback {
 
 }  // namespace
 
-bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, Vector3 to, SweepHit& out) const {
+bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, Vector3 motion, SweepHit& out) const {
   if (!cc->shape_ || !cc->shape_->isConvex()) return false;
-  btVector3 a = toBt(from), b = toBt(to);
-  if ((b - a).length2() < 1e-12) return false;
+  btVector3 a = toBt(from), m = toBt(motion), b = a + m;
+  if (m.length2() < 1e-12) return false;
   auto* shape = static_cast<const btConvexShape*>(cc->shape_);
-  SweepFilter cb(a, b, cc->GetInstanceID());
+  SweepFilter cb(a, m, cc->GetInstanceID());
   cb.m_collisionFilterGroup = -1;
   cb.m_collisionFilterMask = -1;
   cb.passes = g_ignoredLayers[static_cast<size_t>(cc->gameObject()->layer() & (LayerMask::kLayerCount - 1))];
@@ -144,7 +144,7 @@ bool PhysicsWorld::sweepController(const CharacterController* cc, Vector3 from, 
       btTransform inv = x.inverse();
       MeshSweep ms;
       ms.centre = inv * a;
-      ms.motion = inv.getBasis() * (b - a);
+      ms.motion = inv.getBasis() * m;
       btVector3 worldAxis(0, 0, 0);
       worldAxis[up] = 1;
       ms.axis = inv.getBasis() * worldAxis;

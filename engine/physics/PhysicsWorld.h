@@ -55,14 +55,16 @@ class PhysicsWorld : public EngineModule {
   void rebuildBody(Rigidbody* b);
   // After a controller moved itself: its collision object follows at once.
   void controllerMoved(CharacterController* cc);
-  // Sweeps the controller's capsule from `from` to `to` (world positions of the
-  // transform); false when nothing solid is in the way.
+  // Sweeps the controller's capsule from `from` by `motion` (world, the capsule's centre);
+  // false when nothing solid is in the way. The motion is passed apart from the start:
+  // far from the origin, a short step taken as the difference of two positions loses the
+  // digits that say which way it goes.
   struct SweepHit {
     float fraction;
     Vector3 normal;
     Vector3 point;
   };
-  bool sweepController(const CharacterController* cc, Vector3 from, Vector3 to, SweepHit& out) const;
+  bool sweepController(const CharacterController* cc, Vector3 from, Vector3 motion, SweepHit& out) const;
 
  private:
   static void attachBody(RaycastHit& h);

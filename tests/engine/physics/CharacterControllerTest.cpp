@@ -251,6 +251,50 @@ TEST_F(ControllerTest, SlidesAlongAWallWhilePressedIntoASlope) {
   }
 }
 
+// A racer's step pressed into a sloping, banked mesh road, far out along the track as well
+// as near the origin, in steps as short as the shortest physics step: each keeps its
+// length. Far from the origin a short step is small beside the digits of its position.
+TEST_F(ControllerTest, KeepsEveryStepOnARoadFarFromTheOrigin) {
+  struct Case {
+    Vector3 origin;
+    float dt;
+  } cases[] = {
+      {{0, 0, 0}, 0.02f}, {{0, 0, 0}, 0.001f}, {{20, 370, 500}, 0.02f}, {{20, 370, 500}, 0.001f},
+      {{-300, 260, 1500}, 0.001f}, {{-300, 260, 1500}, 0.005f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "at " << c.origin.z << " dt " << c.dt);
+    Engine e;
+    const Quaternion tilt = Quaternion::Euler(4.f, 0.f, 1.3f);
+    const Vector3 up = tilt * Vector3::up(), along = tilt * Vector3::forward();
+    auto quad = std::make_shared<Mesh>();
+    quad->vertices = {{-10, 0, -20}, {10, 0, -20}, {-10, 0, 20}, {10, 0, 20}};
+    quad->indices = {0, 2, 1, 1, 2, 3};
+    quad->MarkChanged();
+    GameObject* road = GameObject::Create("Road");
+    road->transform()->SetPositionAndRotation(c.origin, tilt);
+    road->AddComponent<MeshCollider>()->set_sharedMesh(quad);
+    GameObject* go = GameObject::Create("Racer");
+    const Vector3 start = c.origin + tilt * Vector3(0.f, 0.f, -15.f) + up * 0.92f;
+    go->transform()->set_position(start);
+    auto* cc = go->AddComponent<CharacterController>();
+    cc->set_radius(0.9f);
+    cc->set_height(1.8f);
+    cc->set_slopeLimit(60.f);
+    // 40 units a second along the road and the racer's steady push down; 12 units in all.
+    const Vector3 motion = along * (40.f * c.dt) + Vector3(0.f, -2.f * c.dt, 0.f);
+    const int n = static_cast<int>(12.f / (40.f * c.dt));
+    int grounded = 0;
+    for (int i = 0; i < n; ++i) {
+      cc->Move(motion);
+      grounded += cc->isGrounded();
+    }
+    const float travelled = Vector3::Dot(cc->transform()->position() - start, along);
+    EXPECT_GT(travelled, 11.5f);
+    EXPECT_GT(grounded, n * 9 / 10);
+  }
+}
+
 TEST_F(ControllerTest, SimpleMoveFallsWithGravityAndWalks) {
   box("Floor", {0, -0.5f, 0}, {40, 1, 40});
   CharacterController* cc = controller("Racer", {0, 5, 0});
