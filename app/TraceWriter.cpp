@@ -29,6 +29,7 @@ nlohmann::ordered_json TraceLine(double t, const std::optional<RacerTrace>& race
     j["getScoreBoard"] = r.getScoreBoard;
     j["opponents"] = r.opponents;
     j["knockouts"] = r.knockouts;
+    j["lane"] = ShortestDecimal(r.lane);
   }
   j["scene"] = scene;
   return j;

@@ -49,12 +49,6 @@ Transform* waypoint(int i, int n) {
   return WaypointScript::S()->points[static_cast<size_t>(std::clamp(i, 0, n - 1))];
 }
 
-// Across the road at a waypoint: forward is the surface normal, right the race.
-float offsetAt(const Transform& w, Vector3 p) {
-  Vector3 across = Vector3::Cross(w.forward(), w.right()).normalized();
-  return Vector3::Dot(p - w.position(), across);
-}
-
 }  // namespace
 
 Autopilot::Autopilot(hr::Engine& engine, float roadWidth) : engine_(engine), roadWidth_(roadWidth) {
@@ -69,7 +63,7 @@ float Autopilot::Steer(const PlayerSystem& racer) {
   if (!w) return 0.f;
   // Into an opponent ahead when there is one to catch, else back to the middle of the road.
   float lane = AimLane(racer).value_or(0.f);
-  return hr::Mathf::Clamp((lane - offsetAt(*w, racer.transform()->position())) / 3.f, -1.f, 1.f);
+  return hr::Mathf::Clamp((lane - OffsetAcross(*w, racer.transform()->position())) / 3.f, -1.f, 1.f);
 }
 
 std::optional<float> Autopilot::AimLane(const PlayerSystem& racer) {
@@ -81,7 +75,7 @@ std::optional<float> Autopilot::AimLane(const PlayerSystem& racer) {
   Transform* here = waypoint(racer.curWayIndex, n);
   if (!spawner || !spawner->enemyRoot || !here) return std::nullopt;
   const Vector3 pos = racer.transform()->position();
-  const float lane = offsetAt(*here, pos);
+  const float lane = OffsetAcross(*here, pos);
   std::optional<float> best;
   float bestAhead = hr::Mathf::Infinity;
   for (Transform* child : spawner->enemyRoot->children()) {
@@ -93,7 +87,7 @@ std::optional<float> Autopilot::AimLane(const PlayerSystem& racer) {
     if (ahead < 3.f || ahead >= bestAhead) continue;
     Transform* w = waypoint(e->curWayIndex, n);
     if (!w) continue;
-    float theirs = offsetAt(*w, child->position());
+    float theirs = OffsetAcross(*w, child->position());
     if (std::fabs(theirs - lane) > kReachable * ahead / 10.f + 1.f) continue;
     best = theirs;
     bestAhead = ahead;
@@ -132,7 +126,7 @@ std::optional<float> Autopilot::Avoid(const PlayerSystem& racer, const std::vect
   Transform* own = waypoint(racer.curWayIndex, n);
   if (!own) return std::nullopt;
   const Vector3 p = racer.transform()->position();
-  const float self = offsetAt(*own, p);
+  const float self = OffsetAcross(*own, p);
   const float speed = std::max(racer.moveSpeed, 10.f);
 
   // The hazards ahead in time to meet, nearest first.
@@ -151,7 +145,7 @@ std::optional<float> Autopilot::Avoid(const PlayerSystem& racer, const std::vect
     float closing = speed + (h.car && h.car->startMove ? h.car->moveSpeed : 0.f);
     float time = std::max(along, 0.f) / closing;
     if (time > lookSeconds) continue;
-    near.push_back({time, offsetAt(*w, q), h.clearance});
+    near.push_back({time, OffsetAcross(*w, q), h.clearance});
   }
   if (near.empty()) return std::nullopt;
   std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.time < b.time; });
@@ -212,7 +206,7 @@ float Autopilot::steering(const PlayerSystem& racer, double gameTime) {
   if (std::optional<float> target = Avoid(racer, hazards_, look, roadWidth_)) {
     const int n = waypointCount(racer);
     Transform* own = waypoint(racer.curWayIndex, n);
-    float self = own ? offsetAt(*own, racer.transform()->position()) : 0.f;
+    float self = own ? OffsetAcross(*own, racer.transform()->position()) : 0.f;
     return hr::Mathf::Clamp((*target - self) / 1.5f, -1.f, 1.f);
   }
   return Steer(racer);

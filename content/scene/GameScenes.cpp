@@ -1,5 +1,6 @@
 #include "content/scene/GameScenes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
 #include "game/track/Car.h"
+#include "game/track/WaypointScript.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -54,6 +56,12 @@ std::optional<hr::RacerTrace> trace(RaceObjects& race, hr::Engine& e) {
   t.speed = p->moveSpeed;
   t.maxSpeed = p->maxMoveSpeed;
   t.wayIndex = p->curWayIndex;
+  // Across the road at the waypoint it heads for, bounded as the racer bounds its index.
+  WaypointScript* list = WaypointScript::S();
+  int n = list && p->wayPoint ? std::min(p->wayPoint->childCount(), static_cast<int>(list->points.size())) : 0;
+  if (n > 0)
+    if (hr::Transform* w = list->points[static_cast<size_t>(std::clamp(p->curWayIndex, 0, n - 1))].get())
+      t.lane = OffsetAcross(*w, t.pos);
   t.rank = p->curRank;
   t.startMove = p->startMove;
   t.inJump = p->inJump;

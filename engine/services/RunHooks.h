@@ -17,6 +17,7 @@ struct RacerTrace {
   float speed = 0.f;     // moveSpeed
   float maxSpeed = 0.f;  // maxMoveSpeed
   int wayIndex = 0;      // curWayIndex
+  float lane = 0.f;      // across the road from its centre line, positive to the right
   int rank = 0;          // curRank
   bool startMove = false;
   bool inJump = false;

@@ -36,3 +36,9 @@ void WaypointScript::visit(hr::FieldVisitor& v) {
   Behaviour::visit(v);
   v("points", points);
 }
+
+float OffsetAcross(const hr::Transform& w, hr::Vector3 p) {
+  // Forward is the surface normal and right the race, so across is their cross product.
+  hr::Vector3 across = hr::Vector3::Cross(w.forward(), w.right()).normalized();
+  return hr::Vector3::Dot(p - w.position(), across);
+}

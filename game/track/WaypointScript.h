@@ -19,3 +19,7 @@ class WaypointScript : public Korvane::Game::TMonoSingleton<WaypointScript> {
 
   void visit(hr::FieldVisitor& v) override;
 };
+
+// How far `p` lies across the road from the centre line at waypoint `w`, positive to the
+// racer's right: what a lane is measured in.
+float OffsetAcross(const hr::Transform& w, hr::Vector3 p);

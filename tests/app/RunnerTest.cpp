@@ -277,7 +277,7 @@ TEST(TraceLine, RaceKeysComeBetweenTimeAndSceneInContractOrder) {
   for (auto& [k, v] : j.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"t", "pos", "speed", "maxSpeed", "wayIndex", "rank", "startMove", "inJump",
                                             "getJump", "inFlip", "inAccelerate", "isDie", "isFinish", "getScoreBoard",
-                                            "opponents", "knockouts", "scene"}));
+                                            "opponents", "knockouts", "lane", "scene"}));
   // Floats print as written, not with float noise.
   EXPECT_EQ(j.dump().rfind(R"({"t":0.04,"pos":[1.5,-2.0,12.3],"speed":40.1,)", 0), 0u) << j.dump();
   EXPECT_EQ(j["inJump"], true);

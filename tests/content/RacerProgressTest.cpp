@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "content/Autopilot.h"
@@ -58,6 +59,8 @@ struct Case {
   float step;
   float seconds;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Where a racer was over the last half second while it raced with speed.
 struct Track {

@@ -1,6 +1,9 @@
 // The page in headless Chromium with a touch screen, as a phone would play it: the first frame
 // shows the sky and the road, a tap wakes the sound, a setting outlives a reload, a hidden
 // page stops, a tap starts the race and a drag steers the racer sideways.
+// Each subtest sets up the state it needs and waits on the game's own state (frames, game
+// time, the race's flags), never on the clock: on a busy machine the page runs slowly, and
+// whatever a subtest waited for must still be true when the next one starts.
 //   node tests/web/BrowserTest.mjs SITE NODE_MODULES [OUT_DIR]
 // SITE is build-web (scripts/web builds it), NODE_MODULES holds playwright-core, OUT_DIR
 // receives the screenshot (default: the current folder).
@@ -19,8 +22,8 @@ if (!site || !modules) {
   process.exit(2);
 }
 
-// Generous: the test shares the machine with the rest of the suite, and WebGL is software.
-const WAIT_MS = 60000;
+// Only a safety net for a page that stopped: nothing here waits on the clock.
+const WAIT_MS = 120000;
 
 // Mean colour and luminance spread of a part of the picture (fractions of its size).
 function area(img, y0, y1, x0 = 0, x1 = 1) {
@@ -65,6 +68,43 @@ test('the page plays like the phone game', async (t) => {
     await page.waitForFunction(() => window.hillrush.firstFrameMs !== null, null, { timeout: WAIT_MS });
     assert.equal(await page.locator('#message').isHidden(), true, 'the "loading" text is gone');
   };
+  // Waits until the game has drawn `n` more frames.
+  const frames = async (n, what = `${n} frames`) => {
+    const from = (await status()).result.frames;
+    return until(what, (s) => s.result.frames >= from + n);
+  };
+  // Waits for `n` of the browser's animation frames: time passing for the page whether or not
+  // the game draws, counted as the page counts it.
+  const browserFrames = (n) => page.evaluate((n) => new Promise((done) => {
+    let left = n;
+    const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
+  // A finger down and up with a game frame between, as a person taps however slow the page.
+  const tap = async (x, y) => {
+    await touch.down(x, y);
+    try {
+      await frames(1);
+    } finally {
+      await touch.up();
+    }
+  };
+  // The practice run freshly loaded, on its ready screen.
+  const readyScreen = async () => {
+    await page.reload();
+    await load();
+    await frames(2);
+    assert.equal((await status()).trace.startMove, false, 'the race waits for a tap');
+  };
+  // A race started by a tap, a second of game time under way and far from the finish.
+  const raceUnderWay = async () => {
+    await readyScreen();
+    await tap(270, 600);
+    const started = await until('the race starts on a tap', (s) => s.trace.startMove);
+    const going = await until('a second of racing', (s) => s.result.game_seconds >= started.result.game_seconds + 1);
+    assert.ok(!going.trace.isFinish && !going.trace.getScoreBoard, `mid course: ${JSON.stringify(going.trace)}`);
+    return going;
+  };
 
   // Headless Chromium lets sound play without a gesture; to see the page wake it on a tap,
   // the test keeps the game's audio contexts and suspends them as a phone would.
@@ -81,7 +121,7 @@ test('the page plays like the phone game', async (t) => {
   const soundRuns = () => page.waitForFunction(() => window.hillrush.audio === 'running', null, { timeout: WAIT_MS });
 
   // The practice run has no traffic or stones, so the drags below cannot end in a crash
-  // however slowly the machine runs the page.
+  // however slowly the machine runs the page; its finish is 40 s of racing away.
   await page.goto(`http://127.0.0.1:${server.address().port}/?seed=1&level=levels/practice.json`);
 
   await t.test('the first frame shows the sky and the road', async () => {
@@ -137,7 +177,7 @@ test('the page plays like the phone game', async (t) => {
     assert.equal(await audio(), 'suspended');
     const button = await page.evaluate(() => window.hillrush.uiRect('SoundBtn'));
     assert.ok(button, 'the ready screen has a sound button');
-    await touch.tap(button.x + button.width / 2, button.y + button.height / 2);
+    await tap(button.x + button.width / 2, button.y + button.height / 2);
     await until('sound switched off', (s) => s.prefs.Sound === 2);
     await page.waitForFunction(() => window.hillrush.prefsStored > 0, null, { timeout: WAIT_MS });
     await soundRuns();
@@ -155,13 +195,15 @@ test('the page plays like the phone game', async (t) => {
     document.dispatchEvent(new Event('visibilitychange'));
   };
 
+  // On the ready screen game time runs (the camera orbits) and nothing pauses, so the first
+  // frame back shows whether the time away became one huge step.
   await t.test('a hidden page stops and picks up without a jump', async () => {
-    await until('a few frames', (s) => s.result.frames >= 5);
+    await readyScreen();
     const before = await page.evaluate((setHidden) => {
       eval(setHidden)(true);
       return window.hillrush.status().result;
     }, setHidden.toString());
-    await new Promise((done) => setTimeout(done, 1000));
+    await browserFrames(60);
     // Back, and the status of the very first frame after it.
     const [hidden, back] = await page.evaluate((setHidden) => new Promise((done) => {
       const away = { ...window.hillrush.status().result, audio: window.hillrush.audio };
@@ -176,42 +218,47 @@ test('the page plays like the phone game', async (t) => {
     assert.ok(hidden.frames <= before.frames + 1, `no frames while hidden (${before.frames} -> ${hidden.frames})`);
     assert.equal(hidden.audio, 'suspended', 'no sound while hidden');
     await soundRuns();
-    // One nominal frame, not the second away (which the engine would cap to a third of one).
+    // One nominal frame, not the time away (which the engine would cap to a third of a second).
     const allowed = 0.1 + (back.frames - hidden.frames - 1) * 0.34;
     assert.ok(back.game_seconds - hidden.game_seconds < allowed,
               `game time ${hidden.game_seconds} -> ${back.game_seconds} over ${back.frames - hidden.frames} frames`);
   });
 
   await t.test('a tap starts the race and a drag steers', async () => {
-    assert.equal((await status()).trace.startMove, false, 'the race waits for a tap');
-    await touch.tap(270, 600);
-    await until('the race starts on a tap', (s) => s.trace.startMove);
-    // Hold and drag left until the racer has gone well left, then right until it has gone
-    // well right: the road's own curves cannot do both. Left first, while the road still runs
-    // straight: where it bends right, a racer held on the left rail can fall behind the bend
-    // and not go left in the world at all.
+    await raceUnderWay();
+    // Hold and drag left until the racer has gone well left on the road, then right until it
+    // has gone well right: measured across the road, so its bends count for nothing. Each
+    // step of the drag waits for a game frame, as a finger moves over a slow page.
     for (const dx of [-80, 80]) {
-      const from = (await status()).trace.pos[0];
+      const from = (await status()).trace.lane;
       await touch.down(270, 700);
-      await touch.move(270 + dx, 700, 6);
-      await until(`the racer moves ${dx > 0 ? 'right' : 'left'} on a drag`,
-                  (s) => Math.sign(dx) * (s.trace.pos[0] - from) > 3);
-      await touch.up();
+      try {
+        for (let i = 1; i <= 6; ++i) {
+          await touch.move(270 + (dx * i) / 6, 700);
+          await frames(1);
+        }
+        await until(`the racer moves ${dx > 0 ? 'right' : 'left'} on the road on a drag`,
+                    (s) => Math.sign(dx) * (s.trace.lane - from) > 3);
+      } finally {
+        await touch.up();
+      }
     }
     assert.equal((await status()).result.scene, 'MainScene');
   });
 
   await t.test('a race left hidden waits, paused, for a tap', async () => {
+    await raceUnderWay();
     await page.evaluate((f) => eval(f)(true), setHidden.toString());
-    await new Promise((done) => setTimeout(done, 200));
+    await browserFrames(12);
     await page.evaluate((f) => eval(f)(false), setHidden.toString());
     const back = (await status()).result;
-    await until('frames after coming back', (s) => s.result.frames > back.frames + 10);
-    const waited = (await status()).result;
-    assert.ok(waited.game_seconds - back.game_seconds < 0.05,
-              `the race waits: game time ${back.game_seconds} -> ${waited.game_seconds}`);
-    await touch.tap(270, 600);
-    await until('the race goes on after a tap', (s) => s.result.game_seconds > waited.game_seconds + 0.2);
+    await frames(10, 'frames after coming back');
+    const waited = await status();
+    assert.ok(waited.result.game_seconds - back.game_seconds < 0.05,
+              `the race waits: game time ${back.game_seconds} -> ${waited.result.game_seconds}`);
+    assert.ok(!waited.trace.isFinish && !waited.trace.isDie, 'still mid course');
+    await tap(270, 600);
+    await until('the race goes on after a tap', (s) => s.result.game_seconds > waited.result.game_seconds + 0.2);
   });
 
   assert.deepEqual(errors, [], 'no errors on the page');
