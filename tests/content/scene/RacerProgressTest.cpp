@@ -11,9 +11,9 @@
 #include <ostream>
 #include <string>
 
-#include "content/Autopilot.h"
-#include "content/GameScenes.h"
-#include "content/LevelFile.h"
+#include "content/autopilot/Autopilot.h"
+#include "content/level/LevelFile.h"
+#include "content/scene/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenModule.h"
