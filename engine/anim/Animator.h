@@ -20,6 +20,7 @@ class Animator : public Behaviour {
   HR_COMPONENT(Animator)
 
  public:
+  bool executeInEditMode() const override { return true; }
   void SetFloat(const std::string& name, float value);
   float GetFloat(const std::string& name) const;
   void SetInteger(const std::string& name, int value);

@@ -18,6 +18,7 @@ class CameraShaker : public Behaviour {
   HR_COMPONENT(CameraShaker)
 
  public:
+  bool executeInEditMode() const override { return true; }
   // Influences given to shakes started without their own.
   Vector3 defaultPosInfluence{0.15f, 0.15f, 0.15f};
   Vector3 defaultRotInfluence{1.f, 1.f, 1.f};

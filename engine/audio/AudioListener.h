@@ -9,6 +9,7 @@ class AudioListener : public Behaviour {
   HR_COMPONENT(AudioListener)
 
  public:
+  bool executeInEditMode() const override { return true; }
   static float volume();
   static void set_volume(float v);  // clamped to [0, 1]
   static bool pause();

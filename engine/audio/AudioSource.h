@@ -22,6 +22,7 @@ class AudioSource : public Behaviour {
   HR_COMPONENT(AudioSource)
 
  public:
+  bool executeInEditMode() const override { return true; }
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
   bool mute = false;

@@ -90,6 +90,11 @@ class Behaviour : public Component {
   virtual void OnTriggerExit(Collider&) {}
   // Image step of a camera's effect chain: read `step.source`, write `step.destination`.
   virtual void OnRenderImage(ImageStep&) {}
+  // The editor's drawing of this behaviour in the scene view (Gizmos), once a frame there.
+  virtual void OnDrawGizmos() {}
+  // Whether it runs in the editor too (Engine::setEditMode): the engine's own parts do, the
+  // game's behaviours wait.
+  virtual bool executeInEditMode() const { return false; }
 
   bool started() const { return started_; }
 

@@ -88,6 +88,7 @@ void Engine::frame(double realDt) {
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->afterInput();
 
   // Fixed steps catch up with the scaled clock; the epsilon keeps 0.02 from drifting a step.
+  if (editMode_) time_.accumulator = 0;
   while (time_.accumulator >= time_.fixedDeltaTime - 1e-7) {
     time_.accumulator -= time_.fixedDeltaTime;
     fixedStep();
@@ -210,7 +211,7 @@ void Engine::unregisterComponent(Component* c) {
 }
 
 void Engine::awake(Behaviour* b) {
-  if (b->awoken_) return;
+  if (b->awoken_ || (editMode_ && !b->executeInEditMode())) return;
   b->awoken_ = true;
   RefBase self(b);
   b->Awake();

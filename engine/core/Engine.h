@@ -73,6 +73,13 @@ class Engine {
   // told through EngineModule::paused.
   void setPaused(bool on);
   bool paused() const { return paused_; }
+  // The editor's mode: the scene is drawn and edited but the game does not run. Behaviours
+  // that do not execute in edit mode (the game's) are not woken, started or updated, and no
+  // fixed step is taken; the engine's own parts (colliders, the interface) work as ever.
+  // Behaviours made while it is on stay asleep when it is turned off: the editor builds the
+  // scene it plays anew.
+  void setEditMode(bool on) { editMode_ = on; }
+  bool editMode() const { return editMode_; }
 
   // --- objects ---
   GameObject* createObject(const std::string& name);
@@ -205,6 +212,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineModule>> modules_;
   int building_ = 0;
   bool paused_ = false;
+  bool editMode_ = false;
   bool hooksDirty_ = false;
   std::string pendingScene_;
   int pendingSceneDelay_ = 0;

@@ -1,8 +1,13 @@
 // The common engine's static spellings, each reading the current engine.
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 
 namespace hr {
+
+namespace Application {
+bool isPlaying() { return !Engine::current().editMode(); }
+}  // namespace Application
 
 namespace Time {
 float deltaTime() { return Engine::current().time().deltaTime; }

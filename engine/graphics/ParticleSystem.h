@@ -51,6 +51,7 @@ struct Particle {
 class ParticleSystem : public Behaviour {
   HR_COMPONENT(ParticleSystem)
  public:
+  bool executeInEditMode() const override { return true; }
   // --- main ---
   float duration = 5.f;
   bool looping = true;

@@ -17,6 +17,7 @@ class Rigidbody;
 // part in contacts, sweeps or ray casts.
 class Collider : public Behaviour {
  public:
+  bool executeInEditMode() const override { return true; }
   Collider();
   ~Collider() override;
 

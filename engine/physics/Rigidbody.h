@@ -25,6 +25,7 @@ class Rigidbody : public Behaviour {
   HR_COMPONENT(Rigidbody)
 
  public:
+  bool executeInEditMode() const override { return true; }
   Rigidbody();
   ~Rigidbody() override;
 

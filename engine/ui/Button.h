@@ -27,6 +27,7 @@ class Button : public Behaviour {
   HR_COMPONENT(Button)
 
  public:
+  bool executeInEditMode() const override { return true; }
   enum class Transition { None, ColorTint };
   enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 

@@ -22,6 +22,7 @@ class Canvas final : public Behaviour {
   HR_COMPONENT(Canvas)
 
  public:
+  bool executeInEditMode() const override { return true; }
   enum class RenderMode { ScreenSpaceOverlay };
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;

@@ -16,6 +16,7 @@ class CanvasScaler final : public Behaviour {
   HR_COMPONENT(CanvasScaler)
 
  public:
+  bool executeInEditMode() const override { return true; }
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 

@@ -12,6 +12,7 @@ class RectTransform;
 // Adding one to an object with a plain Transform gives it a RectTransform at Awake.
 class Graphic : public Behaviour {
  public:
+  bool executeInEditMode() const override { return true; }
   Color color = Color::white();
   // Whether hit tests (UiEventSystem::RaycastAll) see this graphic.
   bool raycastTarget = true;

@@ -11,6 +11,7 @@ class Outline : public Behaviour {
   HR_COMPONENT(Outline)
 
  public:
+  bool executeInEditMode() const override { return true; }
   Color effectColor{0, 0, 0, 0.5f};
   Vector2 effectDistance{1.f, -1.f};  // in canvas units
   bool useGraphicAlpha = true;        // multiply by the graphic's own alpha
