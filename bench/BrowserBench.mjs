@@ -1,5 +1,7 @@
-// The browser build's speed in headless Chromium with software WebGL 2, as a 540×960 phone:
-// time from navigation to the first frame, and frames per second while the autopilot races.
+// The browser build's speed in headless Chromium with software WebGL 2, as a 540×960 phone
+// and as a DPR 3 one: time from navigation to the first frame, frames per second while the
+// autopilot races and the CPU each kind of browser process spends on a frame; then the size
+// of each file as it lies and as it is sent.
 //   node bench/BrowserBench.mjs SITE NODE_MODULES [SECONDS]
 import { readdir, readFile, stat } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -40,37 +42,58 @@ async function cpuByKind(marker) {
   return kinds;
 }
 
-const server = await serve(site);
-const marker = `--hillrush-bench=${process.pid}`;
-const { browser, page } = await launchPhone(modules, { args: [marker] });
-try {
-  const status = () => page.evaluate(() => window.hillrush.status());
-  await page.goto(`http://127.0.0.1:${server.address().port}/?autopilot&seed=1`);
-  await page.waitForFunction(() => window.hillrush.firstFrameMs !== null, null, { timeout: 60000 });
-  const firstFrameMs = await page.evaluate(() => window.hillrush.firstFrameMs);
-  const loadMs = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
-  await page.waitForFunction(() => window.hillrush.status().trace.startMove === true, null, { timeout: 60000 });
+// The page's two phones: the 540×960 the game is made for, and a DPR 3 phone (360×640 CSS
+// pixels), which draws within the same pixel budget.
+const PHONES = [
+  { name: '540x960 DPR 1', width: 540, height: 960, scale: 1 },
+  { name: '360x640 DPR 3', width: 360, height: 640, scale: 3 },
+];
 
-  const cpu0 = await cpuByKind(marker);
-  const from = await status();
-  const t0 = Date.now();
-  await new Promise((done) => setTimeout(done, Number(seconds) * 1000));
-  const to = await status();
-  const cpu1 = await cpuByKind(marker);
-  const wall = (Date.now() - t0) / 1000;
-  const frames = to.result.frames - from.result.frames;
-  const game = to.result.game_seconds - from.result.game_seconds;
-  const wasm = (await stat(join(site, 'hillrush.wasm'))).size;
-  const data = (await stat(join(site, 'hillrush.data'))).size;
-  const js = (await stat(join(site, 'hillrush.js'))).size;
-  const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
-  console.log(`first frame        ${firstFrameMs.toFixed(0)} ms after navigation (page load event ${loadMs.toFixed(0)} ms)`);
-  console.log(`autopilot racing   ${(frames / wall).toFixed(1)} fps over ${wall.toFixed(1)} s (${frames} frames, ${game.toFixed(1)} game s, outcome ${to.result.outcome})`);
-  const perFrame = Object.keys(cpu1).filter((k) => cpu1[k] - (cpu0[k] || 0) > 0.01)
-      .map((k) => `${k} ${(((cpu1[k] - (cpu0[k] || 0)) / frames) * 1000).toFixed(1)}`).join(', ');
-  console.log(`cpu per frame      ${perFrame} ms (all threads of each kind of process)`);
-  console.log(`files              hillrush.wasm ${mb(wasm)}, hillrush.js ${mb(js)}, hillrush.data ${mb(data)}`);
+const server = await serve(site);
+const mb = (n) => (n / 1048576).toFixed(2) + ' MiB';
+try {
+  for (const phone of PHONES) {
+    const marker = `--hillrush-bench=${process.pid}-${phone.scale}`;
+    const { browser, page } = await launchPhone(modules, { ...phone, args: [marker] });
+    try {
+      const status = () => page.evaluate(() => window.hillrush.status());
+      await page.goto(`http://127.0.0.1:${server.address().port}/?autopilot&seed=1`);
+      await page.waitForFunction(() => window.hillrush.firstFrameMs !== null, null, { timeout: 60000 });
+      const firstFrameMs = await page.evaluate(() => window.hillrush.firstFrameMs);
+      const loadMs = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+      const backing = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      await page.waitForFunction(() => window.hillrush.status().trace.startMove === true, null, { timeout: 60000 });
+
+      const cpu0 = await cpuByKind(marker);
+      const from = await status();
+      const t0 = Date.now();
+      await new Promise((done) => setTimeout(done, Number(seconds) * 1000));
+      const to = await status();
+      const cpu1 = await cpuByKind(marker);
+      const wall = (Date.now() - t0) / 1000;
+      const frames = to.result.frames - from.result.frames;
+      const game = to.result.game_seconds - from.result.game_seconds;
+      console.log(`${phone.name}: canvas ${phone.width}x${phone.height} CSS pixels drawn at ${backing[0]}x${backing[1]}`);
+      console.log(`  first frame      ${firstFrameMs.toFixed(0)} ms after navigation (page load event ${loadMs.toFixed(0)} ms)`);
+      console.log(`  autopilot racing ${(frames / wall).toFixed(1)} fps over ${wall.toFixed(1)} s (${frames} frames, ${game.toFixed(1)} game s, outcome ${to.result.outcome})`);
+      const perFrame = Object.keys(cpu1).filter((k) => cpu1[k] - (cpu0[k] || 0) > 0.01)
+          .map((k) => `${k} ${(((cpu1[k] - (cpu0[k] || 0)) / frames) * 1000).toFixed(1)}`).join(', ');
+      console.log(`  cpu per frame    ${perFrame} ms (all threads of each kind of process)`);
+    } finally {
+      await browser.close();
+    }
+  }
+  // What a first visit downloads: each file as it lies and as the server sends it compressed.
+  const port = server.address().port;
+  const sizes = [];
+  for (const name of ['index.html', 'hillrush.js', 'hillrush.wasm', 'hillrush.data']) {
+    const plain = (await stat(join(site, name))).size;
+    const res = await fetch(`http://127.0.0.1:${port}/${name}`, { headers: { 'Accept-Encoding': 'br' } });
+    const sent = Number(res.headers.get('content-length'));  // the body itself comes decoded
+    await res.arrayBuffer();
+    sizes.push(`${name} ${mb(plain)} (sent ${mb(sent)})`);
+  }
+  console.log(`files              ${sizes.join(', ')}`);
 } finally {
-  await browser.close();
   server.close();
 }

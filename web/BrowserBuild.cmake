@@ -45,13 +45,39 @@ add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
 # The page: index.html, NAME.js, NAME.wasm and NAME.data (the level and font files, which
-# the game reads at their desktop paths).
+# the game reads at their desktop paths), and what makes it an app: the manifest, its icons
+# (drawn at build time by web/MakeIcons.mjs) and the service worker that keeps it all for
+# play offline. The fonts are cut down to the characters the game writes
+# (web/FontGlyphs.txt): about 1.4 MB less to download. Build NAME_page for all of it.
+find_program(HR_PYFTSUBSET pyftsubset)
+if(NOT HR_PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset is missing (Debian's fonttools); run scripts/setup")
+endif()
+find_program(HR_NODE node REQUIRED)
+
 function(hr_browser_page name main)
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE hr_app)
   set(fonts /usr/share/fonts/truetype/dejavu)
-  set(files ${CMAKE_SOURCE_DIR}/levels@/levels ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf
-            ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf)
+  set(glyphs ${CMAKE_SOURCE_DIR}/web/FontGlyphs.txt)
+  set(files ${CMAKE_SOURCE_DIR}/levels@/levels)
+  set(subsets)
+  foreach(face DejaVuSans DejaVuSans-Bold)
+    set(out ${CMAKE_BINARY_DIR}/fonts/${face}.ttf)
+    # Hinting is for rasterisers that use it, which stb_truetype is not; the old kerning
+    # table stays beside GPOS, as the full font has it.
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+      COMMAND ${HR_PYFTSUBSET} ${fonts}/${face}.ttf --unicodes-file=${glyphs} --legacy-kern --no-hinting
+              --drop-tables+=FFTM
+              --output-file=${out}
+      DEPENDS ${glyphs} ${fonts}/${face}.ttf
+      COMMENT "Cutting ${face} down to the game's characters" VERBATIM)
+    list(APPEND subsets ${out})
+    list(APPEND files ${out}@${fonts}/${face}.ttf)
+  endforeach()
+  add_custom_target(${name}_fonts DEPENDS ${subsets})
+  add_dependencies(${name} ${name}_fonts)
   set(preload)
   foreach(f ${files})
     list(APPEND preload "SHELL:--preload-file ${f}")
@@ -62,6 +88,21 @@ function(hr_browser_page name main)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall -lidbfs.js)
   set_target_properties(${name} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HR_WEB_SITE}
-                        LINK_DEPENDS "${levels}")
+                        LINK_DEPENDS "${levels};${subsets}")
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${HR_WEB_SITE}/index.html COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${HR_WEB_SITE}/manifest.webmanifest COPYONLY)
+
+  set(icons icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+  list(TRANSFORM icons PREPEND ${HR_WEB_SITE}/ OUTPUT_VARIABLE icon_paths)
+  add_custom_command(OUTPUT ${icon_paths}
+    COMMAND ${HR_NODE} ${CMAKE_SOURCE_DIR}/web/MakeIcons.mjs ${HR_WEB_SITE}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/MakeIcons.mjs COMMENT "Drawing the page's icons" VERBATIM)
+  # Every build: the worker's version follows the files, whichever of them changed.
+  add_custom_target(${name}_page ALL
+    COMMAND ${HR_NODE} ${CMAKE_SOURCE_DIR}/web/MakeServiceWorker.mjs ${HR_WEB_SITE}
+            ${CMAKE_SOURCE_DIR}/web/ServiceWorker.js index.html ${name}.js ${name}.wasm ${name}.data
+            manifest.webmanifest ${icons}
+    DEPENDS ${icon_paths} ${CMAKE_SOURCE_DIR}/web/ServiceWorker.js ${CMAKE_SOURCE_DIR}/web/MakeServiceWorker.mjs
+    COMMENT "Writing the page's service worker" VERBATIM)
+  add_dependencies(${name}_page ${name})
 endfunction()

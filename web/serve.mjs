@@ -1,10 +1,15 @@
 // Serves the built page (the files directly inside one folder, nothing below it) over HTTP.
 //   node web/serve.mjs DIR [--port N] [--host ADDR]
 // Port 0 (the default) takes a free one; the address defaults to 127.0.0.1. Prints the URL.
+// Files go out compressed where the browser accepts it (brotli, else gzip), with an ETag and
+// Last-Modified, and a request that names the copy it has gets "304 Not Modified": a return
+// visit downloads nothing unchanged.
 import { createServer } from 'node:http';
-import { readdir, readFile } from 'node:fs/promises';
+import { createHash } from 'node:crypto';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import { extname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { brotliCompressSync, gzipSync, constants as zlib } from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -12,12 +17,61 @@ const TYPES = {
   '.wasm': 'application/wasm',  // needed for streaming compilation
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
 };
+// Already compressed: sent as they are.
+const PACKED = new Set(['.png']);
+
+// Which encoding of those the request accepts we send: brotli first, then gzip.
+export function pickEncoding(accept = '') {
+  const q = {};
+  for (const part of accept.toLowerCase().split(',')) {
+    const [name, ...params] = part.trim().split(';');
+    const weight = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    q[name] = weight ? Number(weight.slice(2)) : 1;
+  }
+  const ok = (name) => (q[name] ?? (q['*'] ?? 0)) > 0;
+  return ok('br') ? 'br' : ok('gzip') ? 'gzip' : 'identity';
+}
+
+// Whether the copy the request names (If-None-Match first, else If-Modified-Since) is current.
+function fresh(req, etag, modified) {
+  const match = req.headers['if-none-match'];
+  if (match !== undefined)
+    return match.trim() === '*' || match.split(',').some((t) => t.trim().replace(/^W\//, '') === etag);
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  return !Number.isNaN(since) && Math.floor(modified / 1000) <= Math.floor(since / 1000);
+}
 
 // Resolves with the listening server; its address() has the port taken.
 export function serve(dir, { host = '127.0.0.1', port = 0 } = {}) {
   const root = resolve(dir);
+  // Each file's bytes in each encoding, kept until the file changes.
+  const cache = new Map();
+  const load = async (name) => {
+    const path = join(root, name);
+    const info = await stat(path);
+    const key = `${info.mtimeMs}:${info.size}`;
+    let entry = cache.get(name);
+    if (!entry || entry.key !== key) {
+      const body = await readFile(path);
+      const hash = createHash('sha256').update(body).digest('base64url').slice(0, 22);
+      entry = { key, modified: info.mtimeMs, hash, bodies: { identity: body } };
+      cache.set(name, entry);
+    }
+    return entry;
+  };
+  const encoded = (entry, encoding) => {
+    if (!entry.bodies[encoding]) {
+      const body = entry.bodies.identity;
+      entry.bodies[encoding] = encoding === 'br'
+        ? brotliCompressSync(body, { params: { [zlib.BROTLI_PARAM_QUALITY]: 9, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length } })
+        : gzipSync(body, { level: 9 });
+    }
+    return entry.bodies[encoding];
+  };
+
   const server = createServer(async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -40,11 +94,25 @@ export function serve(dir, { host = '127.0.0.1', port = 0 } = {}) {
       return;
     }
     try {
-      const body = await readFile(join(root, name));
+      const entry = await load(name);
+      const encoding = PACKED.has(extname(name)) ? 'identity' : pickEncoding(req.headers['accept-encoding']);
+      const etag = `"${entry.hash}${encoding === 'identity' ? '' : '-' + encoding}"`;
+      const headers = {
+        'ETag': etag,
+        'Last-Modified': new Date(entry.modified).toUTCString(),
+        'Cache-Control': 'no-cache',  // always asked again, so a rebuilt page is picked up
+        'Vary': 'Accept-Encoding',
+      };
+      if (fresh(req, etag, entry.modified)) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      const body = encoding === 'identity' ? entry.bodies.identity : encoded(entry, encoding);
       res.writeHead(200, {
+        ...headers,
         'Content-Type': TYPES[extname(name)] || 'application/octet-stream',
         'Content-Length': body.length,
-        'Cache-Control': 'no-cache',  // a rebuilt page is picked up on reload
+        ...(encoding === 'identity' ? {} : { 'Content-Encoding': encoding }),
       });
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {

@@ -25,6 +25,7 @@
 #include "engine/platform/browser/BrowserLoop.h"
 #include "engine/platform/browser/BrowserPrefs.h"
 #include "engine/services/RunHooks.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIManager.h"
@@ -179,6 +180,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_ui_rect(const char* name) {
   if (Text* t = o->GetComponent<Text>()) j["text"] = t->text;
   session->status = j.dump();
   return session->status.c_str();
+}
+
+// Of the characters in `utf8`, those the game's fonts (regular and bold) cannot draw, as
+// UTF-8: the page carries cut-down fonts, and a test checks they keep every character the
+// game writes.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_missing_glyphs(const char* utf8) {
+  using namespace hr;
+  static std::string missing;
+  missing.clear();
+  std::shared_ptr<Font> regular = Font::Default(false), bold = Font::Default(true);
+  const std::string_view text(utf8 ? utf8 : "");
+  for (size_t i = 0; i < text.size();) {
+    const size_t from = i;
+    const uint32_t cp = NextCodepoint(text, i);
+    if (!regular->hasGlyph(cp) || !bold->hasGlyph(cp)) missing.append(text.substr(from, i - from));
+  }
+  return missing.c_str();
 }
 
 int main(int argc, char** argv) {

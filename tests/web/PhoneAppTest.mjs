@@ -1,13 +1,21 @@
 // The page as a phone app: the money in the browser's storage survives a reload right after
 // Claim and two tabs earning at once, the words on a touch screen speak of taps, a phone held
-// sideways is asked to turn, and a high-density screen draws within the pixel budget.
+// sideways is asked to turn, a high-density screen draws within the pixel budget, the
+// cut-down fonts keep every character the game writes, and the page is kept for offline
+// play and replaced once on an update.
 //   node tests/web/PhoneAppTest.mjs SITE NODE_MODULES
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { copyFile, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../web/serve.mjs';
 import { launchPhone } from './PhoneBrowser.mjs';
 
+const SOURCE = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const [site, modules] = process.argv.slice(2);
 if (!site || !modules) {
   console.error('usage: node tests/web/PhoneAppTest.mjs SITE NODE_MODULES');
@@ -148,6 +156,88 @@ test('the page as a phone app', async (t) => {
     // 540x960 at most: 1.5 of the 3 device pixels a CSS pixel, more than the CSS pixels alone.
     assert.ok(size[0] * size[1] <= 540 * 960 && size[0] >= 539 && size[1] >= 959, `backing store ${size}`);
     await context.close();
+  });
+
+  await t.test('every character the game writes is in the page\'s fonts', async () => {
+    // The words in the code's string literals, but for its log lines, which no screen
+    // shows; numbers and names are made of ASCII.
+    const chars = new Set();
+    for (let c = 0x20; c < 0x7f; ++c) chars.add(String.fromCharCode(c));
+    const files = [];
+    const walk = async (dir) => {
+      for (const e of await readdir(dir, { withFileTypes: true })) {
+        const path = join(dir, e.name);
+        if (e.isDirectory()) await walk(path);
+        else if (/\.(cpp|h)$/.test(e.name)) files.push(path);
+      }
+    };
+    for (const dir of ['engine', 'framework', 'game', 'content', 'app']) await walk(join(SOURCE, dir));
+    for (const path of files)
+      for (const line of (await readFile(path, 'utf8')).split('\n')) {
+        if (/Log(Error|Warning)?\(|Debug::Log|std::cerr|console\./.test(line)) continue;
+        for (const [, literal] of line.matchAll(/"((?:[^"\\]|\\.)*)"/g)) {
+          const text = literal.replace(/\\u([0-9a-fA-F]{4})/g, (_, h) => String.fromCodePoint(parseInt(h, 16)))
+            .replace(/\\U([0-9a-fA-F]{8})/g, (_, h) => String.fromCodePoint(parseInt(h, 16)))
+            .replace(/\\./g, '');
+          for (const ch of text) if (ch.codePointAt(0) >= 0x20) chars.add(ch);
+        }
+      }
+    const all = [...chars].join('');
+    assert.ok(all.includes('\u2191') && all.includes('\u00b7'), 'the ready screen\'s arrows and dots are among them');
+    const missingOf = (text) => page.evaluate((t) => window.hillrush.missingGlyphs(t), text);
+    const missing = await missingOf(all);
+    assert.equal(missing, '', `characters the page's fonts lack: ${JSON.stringify(missing)}`);
+    assert.equal(await missingOf('a\u2605b'), '\u2605', 'a character the fonts were cut without is found missing');
+  });
+
+  await t.test('a second visit starts offline, and an update replaces the cache once', async () => {
+    // A copy of the page of its own, to change as a rebuilt one would be.
+    const dir = await mkdtemp(join(tmpdir(), 'hr-offline-'));
+    t.after(() => rm(dir, { recursive: true, force: true }));
+    for (const e of await readdir(site, { withFileTypes: true }))
+      if (e.isFile()) await copyFile(join(site, e.name), join(dir, e.name));
+    const own = await serve(dir);
+    t.after(() => own.close());
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true, isMobile: true });
+    t.after(() => context.close());
+    const p = await context.newPage();
+    watch(p);
+    const at = `http://127.0.0.1:${own.address().port}/?seed=1&level=levels/practice.json`;
+    await p.goto(at);
+    await load(p);
+    await waitFor(p, () => window.hillrush.offline === 'ready');
+    const cacheNames = () => p.evaluate(() => caches.keys());
+    const first = await cacheNames();
+    assert.equal(first.length, 1);
+
+    await context.setOffline(true);
+    try {
+      await p.goto(at);
+      await load(p);
+      assert.equal(await p.evaluate(() => !!navigator.serviceWorker.controller), true, 'started from the kept files');
+    } finally {
+      await context.setOffline(false);
+    }
+
+    // The update: a changed page and so a changed worker, as the build writes it.
+    const worker = await readFile(join(dir, 'service-worker.js'), 'utf8');
+    const listed = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]);
+    const index = await readFile(join(dir, 'index.html'), 'utf8');
+    // (A mark the game leaves alone: it sets the document's title itself.)
+    const mark = '<meta name="hillrush-version" content="updated">';
+    await writeFile(join(dir, 'index.html'), index.replace('<meta charset="utf-8">', '<meta charset="utf-8">' + mark));
+    execFileSync(process.execPath, [join(SOURCE, 'web/MakeServiceWorker.mjs'), dir, join(SOURCE, 'web/ServiceWorker.js'), ...listed]);
+    await p.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    // The new worker takes over once it holds every file; the old cache goes with it.
+    for (const end = Date.now() + WAIT_MS; ; await new Promise((done) => setTimeout(done, 50))) {
+      const names = await cacheNames();
+      if (names.length === 1 && names[0] !== first[0]) break;
+      assert.ok(Date.now() < end, `the new version's cache alone: ${names}`);
+    }
+    await p.goto(at);
+    await load(p);
+    assert.equal(await p.evaluate(() => document.querySelector('meta[name="hillrush-version"]')?.content), 'updated');
+    assert.equal((await cacheNames()).length, 1);
   });
 
   assert.deepEqual(errors, [], 'no errors on the pages');

@@ -6,8 +6,9 @@ import { existsSync } from 'node:fs';
 
 const CHROMIUM = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'];
 
-// `modules` is the node_modules folder that holds playwright-core; `args` go to Chromium.
-export async function launchPhone(modules, { width = 540, height = 960, args: extra = [] } = {}) {
+// `modules` is the node_modules folder that holds playwright-core; `scale` is the device
+// pixel ratio; `args` go to Chromium.
+export async function launchPhone(modules, { width = 540, height = 960, scale = 1, args: extra = [] } = {}) {
   const { chromium } = createRequire(join(resolve(modules), 'noop.js'))('playwright-core');
   const executablePath = CHROMIUM.find((p) => existsSync(p));
   if (!executablePath) throw new Error('Chromium is not installed (run scripts/setup)');
@@ -17,7 +18,7 @@ export async function launchPhone(modules, { width = 540, height = 960, args: ex
   const browser = await chromium.launch({ executablePath, args, headless: true });
   try {
     const context = await browser.newContext({
-      viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+      viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
     });
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
