@@ -35,19 +35,24 @@ constexpr float kLanding = 14.f;  // the flight comes down this far beyond it
 void PropBuilder::build(hr::Transform* parent) {
   int cars = 0;
   for (const LevelProp& p : level_.props) {
-    if (p.type == "speedPad") speedPad(p, parent);
-    else if (p.type == "jumpPad") pad(p, parent, false);
-    else if (p.type == "flipPad") pad(p, parent, true);
-    else if (p.type == "jumpTrack") jumpTrack(p, parent);
-    else if (p.type == "snowMount") snowMount(p, parent);
-    else if (p.type == "coins") coins(p, parent);
-    else if (p.type == "weatherZone") zone(p, parent, true);
-    else if (p.type == "effectZone") zone(p, parent, false);
-    else if (p.type == "stone") stone(p, parent);
-    else if (p.type == "car") TrafficCar::Build(path_, p, parent, cars++);
-    else if (p.type == "stopSpawn") stopSpawn(p, parent);
+    buildProp(p, parent, cars);
+    cars += p.type == "car";
   }
   trees(parent);
+}
+
+void PropBuilder::buildProp(const LevelProp& p, hr::Transform* parent, int carIndex) {
+  if (p.type == "speedPad") speedPad(p, parent);
+  else if (p.type == "jumpPad") pad(p, parent, false);
+  else if (p.type == "flipPad") pad(p, parent, true);
+  else if (p.type == "jumpTrack") jumpTrack(p, parent);
+  else if (p.type == "snowMount") snowMount(p, parent);
+  else if (p.type == "coins") coins(p, parent);
+  else if (p.type == "weatherZone") zone(p, parent, true);
+  else if (p.type == "effectZone") zone(p, parent, false);
+  else if (p.type == "stone") stone(p, parent);
+  else if (p.type == "car") TrafficCar::Build(path_, p, parent, carIndex);
+  else if (p.type == "stopSpawn") stopSpawn(p, parent);
 }
 
 void PropBuilder::speedPad(const LevelProp& p, hr::Transform* parent) {

@@ -9,6 +9,10 @@ class PropBuilder {
  public:
   PropBuilder(const TrackPath& path, const LevelData& level) : path_(path), level_(level) {}
   void build(hr::Transform* parent);
+  // One prop, and the trees of the mountainside, apart (the editor builds them one by one);
+  // `carIndex` counts the level's cars before this one, which picks its look.
+  void buildProp(const LevelProp& p, hr::Transform* parent, int carIndex);
+  void trees(hr::Transform* parent);
 
   // The guide points of a jump track over the gap [at, at + length], apex `height` above
   // the road line: the flight path from the run-up to the road beyond.
@@ -23,7 +27,6 @@ class PropBuilder {
   void zone(const LevelProp& p, hr::Transform* parent, bool weather);
   void stone(const LevelProp& p, hr::Transform* parent);
   void stopSpawn(const LevelProp& p, hr::Transform* parent);
-  void trees(hr::Transform* parent);
 
   const TrackPath& path_;
   const LevelData& level_;
