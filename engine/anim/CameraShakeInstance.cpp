@@ -1,12 +1,33 @@
 #include "engine/anim/CameraShakeInstance.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "engine/anim/Noise.h"
-#include <cstdint>
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace hr {
 namespace {
+
+// A shake past this roughness is noise faster than any frame shows; NaN moves nothing.
+constexpr float kMaxRoughness = 1000.f;
+
+float usable(const char* what, float v, float most) {
+  if (std::isnan(v)) {
+    Debug::LogWarning(std::string("Camera shake: a ") + what + " of NaN refused; 0 instead");
+    return 0.f;
+  }
+  if (std::fabs(v) > most) {
+    float to = v > 0.f ? most : -most;
+    Debug::LogWarning(std::string("Camera shake: a ") + what + " of " + FormatNumber(v) + " set to " + FormatNumber(to));
+    return to;
+  }
+  return v;
+}
 
 // Shakes draw their noise offsets from their own sequence, not the game's generator, so
 // shaking the camera never changes what the game's random draws give.
@@ -21,7 +42,8 @@ float nextOffset(float range) {
 }  // namespace
 
 CameraShakeInstance::CameraShakeInstance(float magnitude_, float roughness_, float fadeInTime, float fadeOutTime)
-    : magnitude(magnitude_), roughness(roughness_) {
+    : magnitude(usable("magnitude", magnitude_, std::numeric_limits<float>::max())),
+      roughness(usable("roughness", roughness_, kMaxRoughness)) {
   fadeInDuration_ = std::max(fadeInTime, 0.f);
   fadeOutDuration_ = std::max(fadeOutTime, 0.f);
   // Each shake reads its own stretch of noise, so two shakes never move in step.
@@ -69,8 +91,10 @@ Vector3 CameraShakeInstance::UpdateShake(float dt) {
   float amp = magnitude * magnitudeModifier * fade_;
   Vector3 offset{Noise::Perlin1(tick_ + seed_.x) * amp, Noise::Perlin1(tick_ + seed_.y) * amp,
                  Noise::Perlin1(tick_ + seed_.z) * amp};
-  // The noise slows down as the shake fades, so it settles rather than stops.
-  tick_ += dt * roughness * roughnessModifier * fade_;
+  // The noise slows down as the shake fades, so it settles rather than stops. The noise
+  // repeats every 256 units: kept within them, the tick never runs out of digits.
+  tick_ = std::fmod(tick_ + dt * roughness * roughnessModifier * fade_, 256.f);
+  if (!std::isfinite(tick_)) tick_ = 0.f;
 
   if (fadingIn_) {
     fade_ += fadeInDuration_ > 0.f ? dt / fadeInDuration_ : 1.f;

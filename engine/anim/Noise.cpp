@@ -18,6 +18,11 @@ float gradient(int i) {
 }  // namespace
 
 float Perlin1(float x) {
+  // It repeats every 256 units, so any x reads the same one period: far out, or infinite, a
+  // lattice index would not fit an int.
+  if (!std::isfinite(x)) return 0.f;
+  x = std::fmod(x, 256.f);
+  if (x < 0.f) x += 256.f;
   float f = std::floor(x);
   int i = static_cast<int>(f);
   float t = x - f;

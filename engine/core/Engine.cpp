@@ -500,7 +500,8 @@ GameObject* Engine::instantiate(GameObject* original, Transform* parent, bool wo
   settle(root, true);
   if (parent) {
     root->transform_->SetParent(parent, worldPositionStays);
-    settle(root, parent->gameObject()->activeInHierarchy());
+    // Refused under a parent being destroyed: the copy stays at the root.
+    if (root->transform_->parent() == parent) settle(root, parent->gameObject()->activeInHierarchy());
   }
   endBuild();
   return root;

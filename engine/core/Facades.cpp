@@ -1,6 +1,10 @@
 // The common engine's static spellings, each reading the current engine.
+#include <cmath>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Screen.h"
 
 namespace hr {
@@ -28,7 +32,20 @@ float time() {
 float unscaledTime() { return static_cast<float>(Engine::current().time().unscaledTime); }
 float realtimeSinceStartup() { return static_cast<float>(Engine::current().time().realtimeSinceStartup); }
 float timeScale() { return Engine::current().time().timeScale; }
-void set_timeScale(float s) { Engine::current().time().timeScale = s < 0.f ? 0.f : s; }
+void set_timeScale(float s) {
+  // Past this, each frame owes the physics thousands of steps (at infinity it never ends);
+  // NaN would make game time NaN for good.
+  constexpr float kMaxTimeScale = 100.f;
+  if (std::isnan(s)) {
+    Debug::LogWarning("Time.timeScale: NaN refused; it stays " + FormatNumber(timeScale()));
+    return;
+  }
+  if (s > kMaxTimeScale) {
+    Debug::LogWarning("Time.timeScale: " + FormatNumber(s) + " is past the most, 100; set to 100");
+    s = kMaxTimeScale;
+  }
+  Engine::current().time().timeScale = s < 0.f ? 0.f : s;
+}
 long frameCount() { return Engine::current().time().frameCount; }
 }  // namespace Time
 

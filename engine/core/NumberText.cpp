@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace hr {
 
@@ -62,5 +63,11 @@ bool ParseReal(const std::string& text, double& out) { return portable::ParseRea
 double ShortestDecimal(float f) { return portable::ShortestDecimal(f); }
 
 #endif
+
+std::string FormatNumber(double v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
 
 }  // namespace hr

@@ -14,6 +14,9 @@ bool ParseReal(const std::string& text, double& out);
 // 12.3 rather than 12.300000190734863.
 double ShortestDecimal(float f);
 
+// A number as a message shows it: six significant digits at most, "inf" and "nan" spelled out.
+std::string FormatNumber(double v);
+
 // The same on strtod and printf, which the functions above use where charconv lacks them;
 // here so tests can hold the two forms to each other.
 namespace portable {

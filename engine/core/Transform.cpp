@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace hr {
 
@@ -91,6 +92,13 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   // Refuse cycles: a transform can't become its own descendant.
   for (Transform* a = p; a; a = a->parent_)
     if (a == this) return;
+  // Nor a child of an object on its way out (a hook of its destruction parenting something
+  // under it): the child would outlive a parent about to be freed.
+  if (p && (p->gameObject()->destroying_ || !p->gameObject()->alive())) {
+    Debug::LogWarning("Cannot set the parent of '" + gameObject()->name() + "' to '" + p->gameObject()->name() +
+                      "': it is being destroyed");
+    return;
+  }
   Vector3 wp;
   Quaternion wr;
   Vector3 ws;

@@ -318,16 +318,20 @@ void PhysicsWorld::fixedStep(float dt) {
   };
   // The receiver must still be in this world; the other side only has to exist, so a coin
   // that hides itself on contact is still reported to the racer that touched it.
+  // The receivers are the object's as the event starts: one that removes itself or another
+  // at once must not shift the rest past the walk (a later receiver would miss its enter and
+  // still get its exit).
+  std::vector<Ref<Behaviour>> receivers;
   auto deliver = [&](const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
     Collider* s = live(self);
     if (!s || !other) return;
-    Ref<GameObject> go(s->gameObject());
-    auto& comps = go->components();
-    for (size_t k = 0; go && k < comps.size(); ++k) {
-      Component* comp = comps[k].get();
-      if (!comp->alive() || !(comp->hookMask() & kHookTrigger)) continue;
-      auto* beh = static_cast<Behaviour*>(comp);
-      if (!beh->isActiveAndEnabled()) continue;
+    receivers.clear();
+    for (auto& comp : s->gameObject()->components())
+      if (comp->alive() && (comp->hookMask() & kHookTrigger))
+        receivers.emplace_back(static_cast<Behaviour*>(comp.get()));
+    for (const Ref<Behaviour>& r : receivers) {
+      Behaviour* beh = r.get();
+      if (!beh || !beh->isActiveAndEnabled()) continue;
       Collider* o = other.get();
       if (!o) return;
       if (enter)

@@ -76,27 +76,25 @@ size_t PhysicsWorld::triggerPairCount() const { return impl_->previous.size(); }
 
 // ---------------------------------------------------------------- registration
 
-namespace {
-
-// The nearest registered rigid body and the nearest registered body or controller.
-void findOwners(Collider* c, PhysicsWorld* w, Rigidbody*& body, Behaviour*& owner) {
+// The nearest registered rigid body and the nearest registered body or controller. Only
+// what is in this world counts: a body on its way out (its OnDisable, its destruction) is
+// still enabled and alive while it lets go of its colliders, and must not be found again.
+void PhysicsWorld::findOwners(Collider* c, const PhysicsWorld* w, Rigidbody*& body, Behaviour*& owner) {
   body = nullptr;
   owner = nullptr;
   for (Transform* t = c->transform(); t && !body; t = t->parent()) {
     for (auto& comp : t->gameObject()->components()) {
       if (!comp->alive() || !comp->isBehaviour()) continue;
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) {
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == w) {
         body = rb;
         if (!owner) owner = rb;
-      } else if (auto* cc = dynamic_cast<CharacterController*>(comp.get()); cc && cc->isActiveAndEnabled()) {
+      } else if (auto* cc = dynamic_cast<CharacterController*>(comp.get());
+                 cc && static_cast<Collider*>(cc)->world_ == w) {
         if (!owner) owner = cc;
       }
     }
   }
-  (void)w;
 }
-
-}  // namespace
 
 void PhysicsWorld::addCollider(Collider* c) {
   if (c->world_) return;

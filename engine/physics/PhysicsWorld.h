@@ -68,6 +68,7 @@ class PhysicsWorld : public EngineModule {
 
  private:
   static void attachBody(RaycastHit& h);
+  static void findOwners(Collider* c, const PhysicsWorld* w, Rigidbody*& body, Behaviour*& owner);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Vector3 gravity_{0.f, -9.81f, 0.f};

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/tween/TweenState.h"
@@ -170,6 +172,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
   if (state_) {
     state_->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     state_->loopType = type;
+    state_->keepLoopPlayable();
   }
   return *this;
 }
@@ -188,7 +191,17 @@ Tween Tween::SetTarget(const Object* target) const {
 }
 
 Tween Tween::SetSpeed(float speed) const {
-  if (state_) state_->speed = speed > 0.f ? speed : 0.f;
+  if (!state_) return *this;
+  if (std::isnan(speed)) {
+    Debug::LogWarning("Tween: a speed of NaN refused");
+    return *this;
+  }
+  if (speed > TweenState::kMaxSpeed) {
+    Debug::LogWarning("Tween: a speed of " + FormatNumber(speed) + " is past the most, " +
+                      FormatNumber(TweenState::kMaxSpeed) + "; set to it");
+    speed = TweenState::kMaxSpeed;
+  }
+  state_->speed = speed > 0.f ? speed : 0.f;
   return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace hr {
 
@@ -26,10 +27,21 @@ void TweenState::lockTimeline() {
     end = std::max(end, it.at + (it.tween ? it.tween->span() : 0.f));
   }
   duration = std::max(end, cursor);  // a trailing interval counts
+  keepLoopPlayable();
   if (loopType == LoopType::Yoyo) {
     Debug::LogWarning("Tween: sequences loop by restarting; Yoyo ignored");
     loopType = LoopType::Restart;
   }
+}
+
+void TweenState::keepLoopPlayable() {
+  // Each loop that ends in a step is played out with its callbacks: at 1e-10 s a loop, one
+  // frame would never finish (and past a float's digits the position stops moving at all).
+  if (loops == 1 || duration <= 0.f || duration >= kMinLoop) return;
+  if (isSequence && !started) return;  // its length is known once it starts
+  Debug::LogWarning("Tween: a loop of " + FormatNumber(duration) + " s is shorter than the shortest, " +
+                    FormatNumber(kMinLoop) + " s; set to it");
+  duration = kMinLoop;
 }
 
 void TweenState::applyAt(float t) {
@@ -99,7 +111,7 @@ void TweenState::step(float dt) {
     dt = -delayLeft;
     delayLeft = 0.f;
     begin();
-    if (dead) return;
+    if (ended()) return;
   }
   position += dt;
   int total = loops == 0 ? 1 : loops;
@@ -107,18 +119,18 @@ void TweenState::step(float dt) {
   for (;;) {
     if (duration > 0.f && position < duration) {
       applyAt(position / duration);
-      if (!dead) call(onUpdate);
+      if (!ended()) call(onUpdate);
       return;
     }
     bool last = total > 0 && completedLoops + 1 >= total;
     if (last) {
       applyAt(1.f);
       completedLoops++;
-      if (dead) return;
+      if (ended()) return;
       call(onUpdate);
-      if (dead) return;
+      if (ended()) return;
       call(onStepComplete);
-      if (dead) return;
+      if (ended()) return;
       finish();
       return;
     }
@@ -134,9 +146,9 @@ void TweenState::step(float dt) {
       position = pos;
       started = true;
     }
-    if (dead) return;
+    if (ended()) return;
     call(onStepComplete);
-    if (dead) return;
+    if (ended()) return;
   }
 }
 
@@ -146,16 +158,16 @@ void TweenState::kill(bool completeFirst) {
     if (!started) {
       delayLeft = 0.f;
       begin();
-      if (dead) return;
+      if (ended()) return;
     }
     // Infinite loops stop at the end of the current one.
     int total = loops == 0 ? 1 : loops;
     if (total > 0) completedLoops = total - 1;
     applyAt(1.f);
     completedLoops++;
-    if (dead) return;
+    if (ended()) return;
     call(onUpdate);
-    if (dead) return;
+    if (ended()) return;
     finish();
     return;
   }

@@ -13,6 +13,11 @@ namespace hr {
 struct TweenState {
   using Callback = std::function<void()>;
 
+  // Bounds that keep one frame's work finite: a loop replays at most 1000 times a second at
+  // speed 1, and a tween plays at most 100 times faster than its clock.
+  static constexpr float kMinLoop = 0.001f;
+  static constexpr float kMaxSpeed = 100.f;
+
   // timing
   float duration = 0.f;
   float delay = 0.f;
@@ -62,9 +67,17 @@ struct TweenState {
   float lastAppendAt = 0.f; // start of the last appended item (for Join)
 
   bool targetGone() const { return hasTarget && !target; }
+  // Dead, or made so now that its target is gone: checked after every callback, since any
+  // of them may destroy the target at once, and nothing may be written through it after.
+  bool ended() {
+    if (!dead && targetGone()) dead = true;
+    return dead;
+  }
   // Length of one play including the start delay (one loop when it loops forever).
   float span() const { return delay + duration * static_cast<float>(loops < 0 ? 1 : loops); }
 
+  // A tween that loops with a loop shorter than kMinLoop gets that long a loop, with a warning.
+  void keepLoopPlayable();
   void step(float dt);
   void kill(bool completeFirst);
   // Back to the start of the first loop, keeping the captured start values (sequence loops).

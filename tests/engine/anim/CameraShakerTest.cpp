@@ -5,6 +5,7 @@
 #include "engine/anim/CameraShaker.h"
 #include "engine/anim/Noise.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 using namespace hr;
 
@@ -124,6 +125,29 @@ TEST_F(ShakerFixture, InfluencesSelectPositionOrRotation) {
   EXPECT_EQ(rig->transform()->position(), Vector3::zero()) << "only its own transform moves";
 }
 
+// A roughness or magnitude no shake can show (NaN, 1e12, infinity) is refused or clamped
+// with a warning, and the shake goes on giving finite offsets for as long as it runs.
+TEST(CameraShakeInstance, HostileRoughnessAndMagnitudeAreRefusedOrClamped) {
+  struct Case {
+    float magnitude, roughness;
+    int warnings;
+  } cases[] = {
+      {1.f, std::nanf(""), 1}, {1.f, 1e12f, 1}, {1.f, -INFINITY, 1}, {std::nanf(""), 5.f, 1}, {INFINITY, 5.f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.magnitude << ", " << c.roughness);
+    LogCapture log;
+    CameraShakeInstance s(c.magnitude, c.roughness, 0.f);
+    EXPECT_EQ(log.count(LogLevel::Warning), c.warnings);
+    EXPECT_TRUE(std::isfinite(s.magnitude) && std::isfinite(s.roughness));
+    s.roughnessModifier = 1e6f;  // the live multiplier is not checked: the noise copes
+    for (int i = 0; i < 200; ++i) {
+      Vector3 v = s.UpdateShake(kDt);
+      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << "step " << i;
+    }
+  }
+}
+
 TEST(Noise, SmoothBoundedAndVaried) {
   float lo = 1e9f, hi = -1e9f;
   for (int i = 0; i < 5000; ++i) {
@@ -136,6 +160,9 @@ TEST(Noise, SmoothBoundedAndVaried) {
   EXPECT_GE(lo, -1.f);
   EXPECT_LE(hi, 1.f);
   EXPECT_GT(hi - lo, 0.8f);
+  // One period of 256 units, wherever x is: far out and non-finite inputs read within it.
+  EXPECT_NEAR(Noise::Perlin1(3.25f + 256.f * 4096.f), Noise::Perlin1(3.25f), 1e-6f);
+  for (float x : {1e12f, -1e30f, INFINITY, std::nanf("")}) EXPECT_TRUE(std::isfinite(Noise::Perlin1(x))) << x;
 }
 
 }  // namespace

@@ -103,6 +103,37 @@ TEST(ReentrantDestroy, AComponentDestroyingItselfFromItsOwnGoodbye) {
   }
 }
 
+// An OnDestroy parents a live object under its own object, or instantiates a copy under it:
+// the object is going, so the new child is left at the root with a warning instead of
+// staying behind with a parent that no longer exists.
+TEST(ReentrantDestroy, ParentingUnderAnObjectFromItsOwnOnDestroy) {
+  for (bool instantiate : {false, true}) {
+    SCOPED_TRACE(instantiate ? "Instantiate" : "SetParent");
+    Engine engine;
+    GameObject* doomed = GameObject::Create("Doomed");
+    Ref<GameObject> orphan(GameObject::Create("Orphan"));
+    GameObject* tpl = GameObject::Create("Template");
+    engine.makeTemplate(tpl);
+    Ref<GameObject> made;
+    doomed->AddComponent<Hooked>()->onDestroy = [&](Hooked& self) {
+      if (instantiate)
+        made = Instantiate(tpl, self.transform());
+      else
+        orphan->transform()->SetParent(self.transform());
+    };
+    LogCapture log;
+    Destroy(doomed);
+    engine.frame(0.02);
+    Ref<GameObject> child = instantiate ? made : orphan;
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->transform()->parent(), nullptr);
+    EXPECT_TRUE(child->activeInHierarchy());
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    child->transform()->set_position({1, 2, 3});  // nothing above it to read
+    EXPECT_EQ(child->transform()->position(), Vector3(1, 2, 3));
+  }
+}
+
 // First activation runs Awake and OnEnable of an object's components and then of its
 // children; hooks that add components to the object or parent new objects under it must
 // not break either walk, and everything they add ends up awake and enabled.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -261,4 +262,29 @@ TEST(Time, ScaledUnscaledAndFixedDelta) {
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
   EXPECT_NEAR(Time::time(), 0.05f, 1e-6f);
   EXPECT_NEAR(Time::unscaledTime(), 0.1f, 1e-6f);
+}
+
+// A time scale that no frame could play out is refused (NaN) or clamped to the most, 100
+// (infinity, 1e30), with a warning; the next frame ends and game time stays a number.
+TEST(Time, ATimeScaleNoFrameCanPlayOutIsRefusedOrClamped) {
+  struct Case {
+    float asked, kept;
+  } cases[] = {
+      {std::nanf(""), 1.f},
+      {INFINITY, 100.f},
+      {1e30f, 100.f},
+      {100.f, 100.f},
+      {-3.f, 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    Engine engine;
+    LogCapture log;
+    Time::set_timeScale(c.asked);
+    EXPECT_EQ(Time::timeScale(), c.kept);
+    EXPECT_EQ(log.count(LogLevel::Warning), c.asked == c.kept || c.asked < 0.f ? 0 : 1);
+    engine.frame(0.1);
+    EXPECT_TRUE(std::isfinite(engine.time().time));
+    EXPECT_NEAR(engine.time().time, 0.1 * c.kept, 1e-4);
+  }
 }

@@ -158,6 +158,39 @@ TEST_F(RigidbodyTest, ASceneBuiltAgainInTheSameWorldTumblesTheSame) {
   }
 }
 
+// The body alone goes, at once or at the end of the frame, while its collider stays: the
+// collider is static from then on, and a ray that meets it hands out no body.
+TEST_F(RigidbodyTest, ABodyDestroyedOnItsOwnLeavesItsColliderStatic) {
+  for (bool immediate : {true, false}) {
+    SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+    Rigidbody* rb = ball("Ball", {0, 0, 5});
+    GameObject* go = rb->gameObject();
+    GameObject* kid = GameObject::Create("Kid");
+    kid->transform()->SetParent(go->transform(), false);
+    kid->transform()->set_localPosition({0, 0, 2});
+    kid->AddComponent<BoxCollider>();
+    steps(1);
+    if (immediate)
+      DestroyImmediate(rb);
+    else {
+      Destroy(rb);
+      engine.frame(0.02);
+    }
+    steps(1);
+    RaycastHit own;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), own, 6.f));
+    EXPECT_EQ(own.collider->gameObject(), go);
+    EXPECT_EQ(own.rigidbody, nullptr);
+    EXPECT_EQ(own.transform, go->transform());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 10}, Vector3::back(), hit, 5.f));
+    EXPECT_EQ(hit.collider->gameObject(), kid);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform, kid->transform());
+    DestroyImmediate(go);
+  }
+}
+
 TEST_F(RigidbodyTest, SleepWakeAndTeleport) {
   Rigidbody* rb = ball("Ball", {0, 0, 0});
   rb->set_velocity({1, 0, 0});

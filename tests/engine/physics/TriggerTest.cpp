@@ -80,6 +80,21 @@ TEST_F(TriggerTest, DestroyingTheColliderInEnterIsSafeAndGivesNoExit) {
   EXPECT_EQ(count("Racer", "Coin", false), 0);
 }
 
+// A receiver that removes itself from its enter hook: the receivers after it on the same
+// object still hear the enter, and then the exit, as a pair.
+TEST_F(TriggerTest, AReceiverRemovingItselfOnEnterLeavesTheNextOneItsEnter) {
+  GameObject* zone = box("Zone", {0, 1, 3}, {1, 1, 1}, true);
+  auto* first = zone->AddComponent<TriggerLog>();
+  first->onEnter = [first](Collider&) { DestroyImmediate(first); };
+  listen(zone);
+  CharacterController* cc = controller("Racer", {0, 1, 0});
+  cc->gameObject()->AddComponent<StepDriver>()->step = [cc] { cc->Move({0, 0, 0.25f}); };
+  steps(40);
+  EXPECT_EQ(zone->GetComponents<TriggerLog>().size(), 1u);
+  EXPECT_EQ(count("Zone", "Racer", true), 1);
+  EXPECT_EQ(count("Zone", "Racer", false), 1);
+}
+
 TEST_F(TriggerTest, SideThatHidesItselfOnEnterStillReachesTheOtherSide) {
   // A coin deactivates itself when touched; the racer must still hear of the touch,
   // whichever side is told first.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -123,6 +125,34 @@ TEST(Tween, DiesSilentlyWhenItsTargetIsDestroyed) {
   EXPECT_EQ(completes, 0);
 }
 
+// A callback destroys the tween's target at once: nothing is written through it after that,
+// whether the tween goes on in the same step, in Complete(), or in a loop shorter than a frame.
+TEST(Tween, ACallbackDestroyingItsTargetAtOnceEndsTheTween) {
+  enum Way { kOnStart, kOnStartThroughComplete, kOnStepCompleteShortLoops, kOnUpdateThroughComplete };
+  for (Way way : {kOnStart, kOnStartThroughComplete, kOnStepCompleteShortLoops, kOnUpdateThroughComplete}) {
+    SCOPED_TRACE(way);
+    Engine engine;
+    GameObject* go = GameObject::Create("icon");
+    auto gone = [go] { DestroyImmediate(go); };
+    int updates = 0, completes = 0;
+    Tween t = Tween::Scale(go->transform(), 2.f, way == kOnStepCompleteShortLoops ? 0.01f : 1.f)
+                  .OnUpdate([&] { ++updates; })
+                  .OnComplete([&] { ++completes; });
+    if (way == kOnStart || way == kOnStartThroughComplete) t.OnStart(gone);
+    if (way == kOnStepCompleteShortLoops) t.SetLoops(-1).OnStepComplete(gone);
+    if (way == kOnUpdateThroughComplete) t.OnUpdate([&] { ++updates, gone(); });
+    if (way == kOnStartThroughComplete || way == kOnUpdateThroughComplete)
+      t.Complete();
+    else
+      run(engine, 0.5);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(completes, 0);
+    EXPECT_LE(updates, way == kOnUpdateThroughComplete ? 1 : 0);
+    run(engine, 0.5);
+    EXPECT_EQ(Tween::TotalActive(), 0);
+  }
+}
+
 TEST(Tween, ValueTweenBoundWithSetTargetDiesWithIt) {
   Engine engine;
   GameObject* go = GameObject::Create("enemy");
@@ -228,6 +258,36 @@ TEST(Tween, LoopsRestartAndYoyo) {
   run(engine, 5.0);
   EXPECT_TRUE(forever.IsActive());
   EXPECT_GT(forever.CompletedLoops(), 10);
+}
+
+// Forever loops no frame could play out (a loop of 1e-10 s, a speed of 1e30 or infinity)
+// are clamped where they are set, with a warning, and the frame ends; a NaN speed is refused.
+TEST(Tween, LoopsAndSpeedsNoFrameCanPlayOutAreClampedWithAWarning) {
+  struct Case {
+    float duration, speed;
+    float keptDuration, keptSpeed;
+  } cases[] = {
+      {1e-10f, 1.f, 0.001f, 1.f},
+      {0.25f, 1e30f, 0.25f, 100.f},
+      {0.25f, INFINITY, 0.25f, 100.f},
+      {1e-10f, 1e30f, 0.001f, 100.f},
+      {0.25f, std::nanf(""), 0.25f, 1.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.duration << " s at speed " << c.speed);
+    Engine engine;
+    LogCapture log;
+    int loops = 0;
+    Tween t = Tween::Float(0, 1, c.duration, [](float) {}).SetLoops(-1).SetSpeed(c.speed);
+    t.OnStepComplete([&] { ++loops; });
+    EXPECT_FLOAT_EQ(t.Duration(), c.keptDuration);
+    EXPECT_EQ(log.count(LogLevel::Warning), (c.duration != c.keptDuration) + (c.speed != c.keptSpeed));
+    engine.frame(kFrame);
+    engine.frame(kFrame);
+    EXPECT_TRUE(t.IsActive());
+    const double expected = kFrame * c.keptSpeed / c.keptDuration;  // float time: within a percent
+    EXPECT_NEAR(loops, expected, expected * 0.01 + 1.5);
+  }
 }
 
 TEST(Tween, PausedTweenHolds) {
