@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/BuildStamp.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/TextFile.h"
 
@@ -91,6 +92,8 @@ void requireName(const std::string& option, const std::string& value) {
 
 }  // namespace
 
+std::string VersionLine() { return "hillrush " + BuildStamp::current().describe(); }
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   CLI::App cli{"Hillrush: a downhill racing game.", "hillrush"};
   Options o;
@@ -115,6 +118,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   cli.add_option("--screenshot", shots, "A PNG of the frame at game time T (repeatable)")->type_name("T:FILE");
   cli.add_flag("--json", o.json, "Print a result object on stdout for each race, and at exit for one still running");
   cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr (it always goes to the log file)");
+  cli.set_version_flag("--version", VersionLine(), "Print the game's version and exit");
   cli.footer(
       "Keys: arrows or A/D steer, Up/W/Space speed up (steering does too), Esc or P pause; a gamepad's stick\n"
       "or d-pad steers, A or the right trigger speeds up, Start pauses. Close the window to quit.\n"
@@ -132,6 +136,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     cli.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
     out.message = cli.help();
+    return out;
+  } catch (const CLI::CallForVersion&) {
+    out.message = VersionLine();
     return out;
   } catch (const CLI::ParseError& e) {
     out.status = 2;

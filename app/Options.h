@@ -44,4 +44,7 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
+// What --version prints: "hillrush 0.1.57 (commit 30187e3c1d)".
+std::string VersionLine();
+
 }  // namespace hr::app

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/bundle/BundleInfo.h"
+
 namespace hr::app {
 namespace {
 
@@ -25,6 +27,7 @@ nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<Rac
   j["frames"] = stats.frames;
   j["physics_steps"] = stats.physicsSteps;
   j["wall_seconds"] = tidySeconds(stats.wallSeconds);
+  j["version"] = Korvane::Game::BundleInfo::Version();
   return j;
 }
 

@@ -19,6 +19,7 @@
 #include "content/scene/GameScenes.h"
 #include "content/level/LevelFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/services/RunHooks.h"
@@ -108,6 +109,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   // From here on the engine log goes to the log file (and stderr with --verbose).
   RunLog log(o.verbose, err);
   log.openFile(LogFile::defaultPath());
+  // The first line says which build wrote the log.
+  Debug::Log(VersionLine());
 
   EngineConfig cfg;
   cfg.fixedDeltaTime = static_cast<float>(o.fixedDt);

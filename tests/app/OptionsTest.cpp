@@ -67,6 +67,22 @@ TEST(Options, HelpGoesToStdoutWithStatusZero) {
     EXPECT_NE(p.message.find(part), std::string::npos) << part << " in\n" << p.message;
 }
 
+TEST(Options, VersionGoesToStdoutWithStatusZero) {
+  auto p = parse({"--version"});
+  EXPECT_FALSE(p.options);
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(p.message, VersionLine());
+  // "hillrush major.minor.build (...)": three whole numbers, then where the build number came from.
+  const std::string prefix = "hillrush ";
+  ASSERT_EQ(p.message.rfind(prefix, 0), 0u) << p.message;
+  std::string version = p.message.substr(prefix.size(), p.message.find(' ', prefix.size()) - prefix.size());
+  int dots = 0;
+  for (char c : version) dots += c == '.';
+  EXPECT_EQ(dots, 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  EXPECT_NE(p.message.find(" ("), std::string::npos) << p.message;
+}
+
 TEST(Options, BadArgumentsAreOneLineNamingTheArgument) {
   struct Case {
     std::vector<std::string> args;

@@ -12,6 +12,7 @@
 #include "app/TraceWriter.h"
 #include "content/level/LevelFile.h"
 #include "engine/core/PlayerPrefs.h"
+#include "framework/bundle/BundleInfo.h"
 
 namespace hr::app {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(RunnerTest, ResultObjectHasEveryKeyInOrderAndNoRaceDefaults) {
   for (auto& [k, v] : r.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"scene", "seed", "outcome", "rank", "knockouts", "race_money", "multiplier",
                                             "money_total", "game_seconds", "frames", "physics_steps",
-                                            "wall_seconds"}));
+                                            "wall_seconds", "version"}));
   EXPECT_EQ(r["scene"], "Empty");
   EXPECT_EQ(r["seed"], 42);
   EXPECT_EQ(r["outcome"], "running");
@@ -112,6 +113,7 @@ TEST_F(RunnerTest, ResultObjectHasEveryKeyInOrderAndNoRaceDefaults) {
   EXPECT_EQ(r["multiplier"], 1);
   EXPECT_EQ(r["money_total"], 250);
   EXPECT_GE(r["wall_seconds"].get<double>(), 0.0);
+  EXPECT_EQ(r["version"], Korvane::Game::BundleInfo::Version());
 }
 
 TEST_F(RunnerTest, FramesAndPhysicsStepsFollowTheFrameAndFixedSteps) {
