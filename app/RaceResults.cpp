@@ -1,6 +1,7 @@
 #include "app/RaceResults.h"
 
 #include "app/ResultJson.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/services/RunHooks.h"
 
 namespace hr::app {
@@ -25,6 +26,9 @@ bool RaceResults::afterFrame() {
   engine_.prefs().Save();
   engine_.prefs().refresh();
   print();
+  // The player's own statistics, when they keep them (off by default; kept on this machine).
+  if (auto* stats = engine_.module<AnalyticsService>())
+    stats->Record("race_end", ResultJson(engine_, seed_, std::chrono::duration<double>(Clock::now() - start_).count()));
   return true;
 }
 

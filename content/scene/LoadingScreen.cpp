@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/FacebookSDKMgr.h"
+#include "game/services/GameAnalyticsMgr.h"
 #include "game/ui/LoadingBar.h"
 #include "game/ui/SceneManage.h"
 
@@ -58,6 +60,9 @@ void BuildLoadScene() {
   cam->set_tag("MainCamera");
   cam->AddComponent<hr::Camera>();
   auto* loader = SceneKit::Child("SceneManage", nullptr)->AddComponent<SceneManage>();
+  // The services, each on its own object: a copy arriving with a reload removes its whole object.
+  SceneKit::Child("FacebookSDKMgr", nullptr)->AddComponent<FacebookSDKMgr>();
+  SceneKit::Child("GameAnalyticsMgr", nullptr)->AddComponent<GameAnalyticsMgr>();
 
   hr::GameObject* canvas = hr::GameObject::Create("Canvas");
   auto* root = canvas->AddComponent<hr::RectTransform>();

@@ -13,6 +13,7 @@
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/render/RenderModule.h"
+#include "engine/services/AppVisibility.h"
 #include "engine/services/PauseControl.h"
 
 namespace hr {
@@ -77,6 +78,11 @@ struct WindowApp::Impl {
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
             ev.window.event == SDL_WINDOWEVENT_HIDDEN)
           pause.lostFocus();
+        // Leaving the screen and coming back, for the services (losing focus alone is neither).
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_HIDDEN)
+          AppVisibility::of(engine).set(false);
+        else if (ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+          AppVisibility::of(engine).set(true);
         return false;
       case SDL_MOUSEBUTTONDOWN:
         return ev.button.which != SDL_TOUCH_MOUSEID && pause.tapped();
@@ -260,6 +266,8 @@ bool WindowApp::frame() {
 }
 
 void WindowApp::restartClock() { impl_->firstFrame = true; }
+
+void WindowApp::setShown(bool shown) { AppVisibility::of(impl_->engine).set(shown); }
 
 void WindowApp::close() {
   Impl& I = *impl_;

@@ -37,6 +37,8 @@ class WindowApp {
   // The next frame counts as a first one (one nominal frame of time), so time spent away,
   // e.g. while a browser page was hidden, is not played out.
   void restartClock();
+  // The page was hidden or shown (the window's own events report this by themselves).
+  void setShown(bool shown);
   // Detaches everything from the engine and closes the window (also done by the destructor).
   void close();
 

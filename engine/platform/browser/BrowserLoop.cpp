@@ -32,6 +32,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     loop.app->restartClock();
     emscripten_resume_main_loop();
   }
+  loop.app->setShown(!e->hidden);
   return EM_FALSE;
 }
 
