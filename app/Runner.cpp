@@ -18,6 +18,8 @@
 #include "app/TraceWriter.h"
 #include "content/scene/GameScenes.h"
 #include "content/level/LevelFile.h"
+#include "content/level/TrackCatalogue.h"
+#include "content/level/TrackPacks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
@@ -59,15 +61,22 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
     return 2;
   };
 
-  const std::string levelPath = o.level.empty() ? DefaultLevelPath() : o.level;
+  // --level pack:NAME races the kept track pack's NAME; the level files are checked all the same.
+  const std::string packTrack = PackTrackArgument(o.level);
+  const std::string levelPath = o.level.empty() || !packTrack.empty() ? DefaultLevelPath() : o.level;
   const std::string prefsPath = o.prefs.empty() ? PrefsStore::defaultPath() : o.prefs;
 
   // Every file is checked before anything is created or truncated.
   std::optional<LevelData> level;
   {
     LevelLoad l = LoadLevelFile(levelPath);
-    if (!l.level) return bad(std::string("hillrush: ") + (o.level.empty() ? "default level " : "--level ") + l.error);
-    level = std::move(l.level);
+    if (!l.level)
+      return bad(std::string("hillrush: ") + (o.level.empty() || !packTrack.empty() ? "default level " : "--level ") +
+                 l.error);
+    // Without a file each race loads its track by name: the built-in level or a pack's.
+    if (!o.level.empty() && packTrack.empty()) level = std::move(l.level);
+    std::string why;
+    if (!packTrack.empty() && !CheckKeptPackTrack(packTrack, why)) return bad("hillrush: --level " + o.level + ": " + why);
   }
   // The store sets an unreadable file aside; a directory given by mistake must not be moved.
   if (std::error_code ec; !o.prefs.empty() && std::filesystem::is_directory(o.prefs, ec))
@@ -123,7 +132,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   engine.time().maximumDeltaTime = std::max<float>(engine.time().maximumDeltaTime, static_cast<float>(o.frameDt));
   AddEngineModules(engine);
   RunHooks& hooks = RunHooks::of(engine);
-  RegisterGameScenes(engine, std::move(level));
+  RegisterGameScenes(engine, std::move(level), packTrack.empty() ? kDefaultTrack : packTrack);
   RegisterBuiltinScenes(engine);
 
   if (!engine.scenes().has(o.scene))

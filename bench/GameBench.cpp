@@ -4,9 +4,10 @@
 //   cores; headless racer-seconds (the player, living opponents and cars, step by step) per
 //   CPU-second of the default race, with and without --seconds; our own memory (anonymous
 //   pages, the heap among them) and the peak resident size; first frame and raceable scene
-//   from the moment the process was started, on all cores and on two.
+//   from the moment the process was started, on all cores and on two; a kept track pack of 20
+//   tracks checked and registered, and the start-up with it.
 // Run it under a display (scripts/bench gives it Xvfb). Options: --rounds N (every kind),
-// --seconds S (game seconds of a window round), --only window|headless|startup,
+// --seconds S (game seconds of a window round), --only window|headless|startup|packs,
 // --browser FILE (the output of `scripts/web --bench`, added to the table).
 // `GameBench --child ARGS...` is one round: it runs the game with ARGS and prints its
 // figures as one JSON line.
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -35,7 +37,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "content/level/LevelFile.h"
+#include "content/level/TrackPacks.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TextFile.h"
+#include "framework/bundle/AssetBundleMgr.h"
+#include "framework/bundle/BundleArchive.h"
+#include "framework/bundle/BundleCache.h"
+#include "framework/bundle/BundleManifest.h"
 #include "engine/services/RunHooks.h"
 
 namespace {
@@ -229,6 +238,19 @@ std::optional<json> runRound(const Round& r, double timeout = 300.0) {
   return j;
 }
 
+// A pack of 20 tracks (the default level under 20 names) kept in `cache` as a download
+// leaves it; false when the level cannot be read.
+bool keepBenchPack(const std::string& cache) {
+  std::string level, why;
+  if (!hr::ReadTextFile(DefaultLevelPath(), 4 << 20, level, why)) return false;
+  std::vector<Korvane::Game::BundleEntry> entries;
+  for (int i = 1; i <= 20; ++i) entries.push_back({"levels/track" + std::to_string(i) + ".json", level});
+  const std::string tar = Korvane::Game::BundleArchive::Write(entries);
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  return Korvane::Game::BundleCache::Store("data", Korvane::Game::BundleManifest::Of("bench", 1, "0", entries, tar),
+                                           tar, why);
+}
+
 struct Figure {
   std::vector<double> values;
   void add(double v) {
@@ -417,6 +439,34 @@ int runTable(const std::vector<std::string>& args) {
       }
     }
     for (Row* r : {&open, &first, &ready, &first2, &ready2}) rows.push_back(*r);
+  }
+
+  if (want("packs")) {
+    // What a kept pack costs each start: read, every hash checked, every level validated.
+    const int n = rounds ? std::max(rounds, 3) : 10;
+    Row reg{"pack of 20 tracks: checked and registered", {}, "ms", 50.0, false, 1};
+    Row ready{"start-up with it kept, all cores: raceable scene", {}, "s", 0.2, false, 3};
+    const std::string cache = std::string(prefsDir) + "/cache";
+    const char* before = getenv("XDG_CACHE_HOME");
+    const std::string saved = before ? before : "";
+    if (keepBenchPack(cache)) {
+      for (int k = 0; k < n; ++k) {
+        hr::Engine engine;
+        const double t0 = monotonicSeconds();
+        RegisterTrackAssets(engine);
+        reg.figure.add((monotonicSeconds() - t0) * 1000.0);
+        if (!Korvane::Game::AssetBundleMgr::set.count("data")) std::cerr << "GameBench: the kept pack was refused\n";
+        Korvane::Game::AssetBundleMgr::UnloadAll();
+      }
+      for (int k = 0; k < n; ++k) {
+        std::vector<std::string> a{"--seconds", "0.6", "--seed", std::to_string(k + 1), "--prefs", prefs};
+        if (auto j = runRound({a, {{"XDG_CACHE_HOME", cache}}, {}})) ready.figure.add((*j)["raceable"]);
+      }
+    }
+    before ? setenv("XDG_CACHE_HOME", saved.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(cache, ec);
+    for (Row* r : {&reg, &ready}) rows.push_back(*r);
   }
 
   if (!browser.empty()) browserRows(browser, rows);

@@ -26,6 +26,7 @@ add_library(nlohmann_json::nlohmann_json ALIAS hr_web_headers)
 add_library(CLI11::CLI11 ALIAS hr_web_headers)
 add_library(Threads::Threads INTERFACE IMPORTED)  # a page runs on one thread
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)  # WebGL 2 through emscripten's GLES 3 headers
+add_library(PkgConfig::CURL INTERFACE IMPORTED)  # a page fetches through the browser (-sFETCH)
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 set_target_properties(PkgConfig::OPENAL PROPERTIES INTERFACE_LINK_LIBRARIES openal)
 add_library(hr_web_stb STATIC ${CMAKE_SOURCE_DIR}/web/StbImageWrite.c)
@@ -60,7 +61,7 @@ function(hr_browser_page name main)
   target_link_libraries(${name} PRIVATE hr_app)
   set(fonts /usr/share/fonts/truetype/dejavu)
   set(glyphs ${CMAKE_SOURCE_DIR}/web/FontGlyphs.txt)
-  set(files ${CMAKE_SOURCE_DIR}/levels@/levels)
+  set(files ${CMAKE_SOURCE_DIR}/levels@/levels ${CMAKE_SOURCE_DIR}/data@/data)
   set(subsets)
   foreach(face DejaVuSans DejaVuSans-Bold)
     set(out ${CMAKE_BINARY_DIR}/fonts/${face}.ttf)
@@ -86,7 +87,7 @@ function(hr_browser_page name main)
   target_link_options(${name} PRIVATE ${preload}
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall -lidbfs.js)
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall -lidbfs.js -sFETCH=1)
   set_target_properties(${name} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${HR_WEB_SITE}
                         LINK_DEPENDS "${levels};${subsets}")
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${HR_WEB_SITE}/index.html COPYONLY)

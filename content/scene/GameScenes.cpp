@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/autopilot/Autopilot.h"
+#include "content/level/TrackPacks.h"
 #include "content/scene/LoadingScreen.h"
 #include "content/scene/MainScene.h"
 #include "content/art/SoundBank.h"
@@ -97,27 +98,35 @@ std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
 
 }  // namespace
 
-void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
+void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level, std::string track) {
   RegisterRadialBlurShader();
   // Synthesised while the window opens and the loading screen shows, off the race's path.
   SoundBank::Prepare();
   // The money total: never negative, an int in the game, and games sharing the preferences
   // file each add their winnings to it.
   engine.prefs().setRule("AllMoney", {0, INT32_MAX, true});
-  auto shared = std::make_shared<std::optional<LevelData>>(std::move(level));
+  RegisterTrackAssets(engine);
+  // The level a race is built from: the one given, or its track loaded anew for each race
+  // (a pack downloaded since may have it); kept while that race's steps use it.
+  struct Choice {
+    std::optional<LevelData> fixed;
+    std::string track;
+    std::shared_ptr<LevelData> current;
+  };
+  auto shared = std::make_shared<Choice>(Choice{std::move(level), std::move(track), nullptr});
   engine.scenes().add("LoadScene", [](hr::Engine&) { BuildLoadScene(); });
   engine.scenes().addSteps("MainScene", [shared](hr::Engine&) -> hr::SceneRegistry::Steps {
-    if (!*shared) {
-      LevelLoad l = LoadLevelFile(DefaultLevelPath());
-      if (!l.level) {
-        // The runner checks the file before it starts; this only happens to a file that
-        // went bad since. The scene stays empty rather than half built.
-        hr::Debug::LogError(l.error);
-        return {};
-      }
-      *shared = std::move(l.level);
+    if (shared->fixed) return MainSceneSteps(*shared->fixed);
+    shared->current = LoadTrack(shared->track);
+    if (!shared->current) {
+      // The runner checks the track before it starts; this only happens to a file that went
+      // bad since. The scene stays empty rather than half built.
+      hr::Debug::LogError("no track '" + shared->track + "' to race");
+      return {};
     }
-    return MainSceneSteps(**shared);
+    hr::Debug::Log("race on track '" + shared->track + "' (" + shared->current->name +
+                   (TrackInPack(shared->track) ? ", from the pack)" : ", built in)"));
+    return MainSceneSteps(*shared->current);
   });
   hr::RunHooks& hooks = hr::RunHooks::of(engine);
   auto race = std::make_shared<RaceObjects>();
@@ -125,6 +134,7 @@ void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level) {
   hooks.result = [race](hr::Engine& e) { return result(*race, e); };
   hooks.racers = [race](hr::Engine& e) { return racers(*race, e); };
   hooks.autopilot = [shared](hr::Engine& e) {
-    return std::make_shared<Autopilot>(e, *shared ? (*shared)->roadWidth : LevelData{}.roadWidth);
+    const LevelData* level = shared->fixed ? &*shared->fixed : shared->current.get();
+    return std::make_shared<Autopilot>(e, level ? level->roadWidth : LevelData{}.roadWidth);
   };
 }

@@ -11,8 +11,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/bundle/AssetBundleConfig.h"
+#include "framework/bundle/AssetBundleLoader.h"
+#include "framework/bundle/AssetBundleMgr.h"
 #include "game/services/FacebookSDKMgr.h"
 #include "game/services/GameAnalyticsMgr.h"
+#include "game/ui/DownloadGate.h"
 #include "game/ui/LoadingBar.h"
 #include "game/ui/SceneManage.h"
 
@@ -59,7 +63,18 @@ void BuildLoadScene() {
   hr::GameObject* cam = SceneKit::Child("Main Camera", nullptr);
   cam->set_tag("MainCamera");
   cam->AddComponent<hr::Camera>();
-  auto* loader = SceneKit::Child("SceneManage", nullptr)->AddComponent<SceneManage>();
+  hr::GameObject* manage = SceneKit::Child("SceneManage", nullptr);
+  auto* loader = manage->AddComponent<SceneManage>();
+  // Downloads, only when the player turned them on: once a run, before the race loads, on the
+  // loading screen's bar. The default never touches the network.
+  using Korvane::Game::AssetBundleMgr;
+  if (auto* config = Korvane::Game::AssetBundleConfig::Instance();
+      config && config->downloadBundles && !AssetBundleMgr::loader)
+    AssetBundleMgr::StartDownload();
+  if (!AssetBundleMgr::IsDownloadDone()) {
+    manage->SetActive(false);
+    SceneKit::Child("DownloadGate", nullptr)->AddComponent<DownloadGate>()->held = manage;
+  }
   // The services, each on its own object: a copy arriving with a reload removes its whole object.
   SceneKit::Child("FacebookSDKMgr", nullptr)->AddComponent<FacebookSDKMgr>();
   SceneKit::Child("GameAnalyticsMgr", nullptr)->AddComponent<GameAnalyticsMgr>();

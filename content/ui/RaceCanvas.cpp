@@ -20,6 +20,7 @@
 #include "game/ui/ControlsHint.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WalletShow.h"
+#include "framework/bundle/BundleInfo.h"
 
 using hr::Color;
 using hr::Vector2;
@@ -71,6 +72,9 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
                                         2);
   hr::Button* sound = SettingButtons::Build(SettingButtons::Kind::Sound, ready, {-86, -86});
   hr::Button* buzz = SettingButtons::Build(SettingButtons::Kind::Vibration, ready, {-226, -86});
+  // The version, small at the foot, for a player's report.
+  Label("Version", ready, {0.5f, 0.f}, {0.5f, 0.f}, {0, 26}, {400, 32}, "v" + Korvane::Game::BundleInfo::Version(), 20,
+        Color(1, 1, 1, 0.75f), false);
   // The stored total at the top left, clear of the settings buttons.
   auto* wallet = ready->gameObject()->AddComponent<WalletShow>();
   wallet->text = RacePanels::Wallet(ready, {0, 1}, {190, -86});

@@ -4,10 +4,19 @@
 #include <string>
 
 #include "engine/ui/Image.h"
+#include "framework/bundle/AssetBundleLoader.h"
+#include "framework/bundle/AssetBundleMgr.h"
 #include "engine/ui/Text.h"
 #include "game/ui/SceneManage.h"
 
 void LoadingBar::Update() {
+  // A track pack downloading first: its progress and what it is doing.
+  using Korvane::Game::AssetBundleMgr;
+  if (!AssetBundleMgr::IsDownloadDone()) {
+    if (fill) fill->fillAmount = AssetBundleMgr::loader->Progress();
+    if (percent) percent->text = AssetBundleMgr::loader->StatusMsg();
+    return;
+  }
   const hr::AsyncOperation* op = loader ? loader->operation() : nullptr;
   float done = op ? op->progress : 0.f;
   if (fill) fill->fillAmount = done;

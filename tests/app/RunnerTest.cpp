@@ -8,11 +8,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/Options.h"
 #include "app/Runner.h"
 #include "app/TraceWriter.h"
 #include "content/level/LevelFile.h"
 #include "engine/core/PlayerPrefs.h"
+#include "framework/bundle/BundleArchive.h"
+#include "framework/bundle/BundleCache.h"
 #include "framework/bundle/BundleInfo.h"
+#include "framework/bundle/BundleManifest.h"
 
 namespace hr::app {
 namespace {
@@ -379,12 +383,42 @@ TEST_F(RunnerTest, TheLogGoesToTheStateFolderAndToStderrOnlyWhenVerbose) {
 
   write("prefs.json", "{ oops");
   ASSERT_EQ(run({"--scene", "Empty", "--prefs", prefs, "--seconds", "0.1", "--verbose"}), 0);
+  // The version first, as in the file, then the warning.
   const std::string err = err_.str();
-  EXPECT_EQ(err.rfind("hillrush: warning: preferences file " + prefs, 0), 0u) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  const std::string first = "hillrush: info: " + VersionLine() + "\n";
+  EXPECT_EQ(err.rfind(first, 0), 0u) << err;
+  EXPECT_EQ(err.find("hillrush: warning: preferences file " + prefs), first.size()) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 
   ASSERT_EQ(run({"--scene", "Empty", "--prefs", prefs, "--seconds", "0.1"}), 0);
   EXPECT_EQ(logText().find("preferences file"), std::string::npos) << "replaced at each start";
+}
+
+// --level pack:NAME races a track of the pack kept from a download, and names the pack's
+// tracks when it has no such one.
+TEST_F(RunnerTest, APackTrackRacesFromTheKeptPack) {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const std::optional<std::string> saved = cache ? std::optional<std::string>(cache) : std::nullopt;
+  ::setenv("XDG_CACHE_HOME", path("cache").c_str(), 1);
+  EXPECT_EQ(run({"--level", "pack:alps", "--seconds", "0.5"}), 2);
+  EXPECT_NE(err_.str().find("--level pack:alps: no track pack is kept"), std::string::npos) << err_.str();
+
+  std::ifstream in((fs::path(DefaultLevelPath()).parent_path() / "practice.json").string());
+  const std::vector<Korvane::Game::BundleEntry> entries = {
+      {"levels/alps.json", std::string((std::istreambuf_iterator<char>(in)), {})}};
+  const std::string tar = Korvane::Game::BundleArchive::Write(entries);
+  std::string why;
+  ASSERT_TRUE(Korvane::Game::BundleCache::Store(
+      "data", Korvane::Game::BundleManifest::Of("alps", 1, "1", entries, tar), tar, why))
+      << why;
+  EXPECT_EQ(run({"--level", "pack:alps", "--seconds", "0.5", "--scene", "MainScene"}), 0) << err_.str();
+  std::ifstream log(dir_ / "state" / "hillrush" / "hillrush.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("race on track 'alps' (Practice Run, from the pack)"), std::string::npos) << text;
+  EXPECT_EQ(run({"--level", "pack:nope", "--seconds", "0.5"}), 2);
+  EXPECT_NE(err_.str().find("the kept pack 'alps' has no track 'nope' (its tracks: alps)"), std::string::npos)
+      << err_.str();
+  saved ? ::setenv("XDG_CACHE_HOME", saved->c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(RunnerTest, ScriptedInputRunsToTheEnd) {
