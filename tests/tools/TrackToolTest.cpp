@@ -151,4 +151,24 @@ TEST_F(TrackTool, ApplyRunsToolsInTurnAndSavesOnlyALevelThatLoads) {
   EXPECT_EQ(j["waypoints"][0]["name"], "WayPoint_1");
 }
 
+// pack: the shipped levels make a pack the game's own reader takes; a level that does not
+// validate makes none.
+TEST_F(TrackTool, PackMakesAnArchiveAndItsManifest) {
+  const std::string out = path("data.tar");
+  Result r = run({"pack", fs::path(DefaultLevelPath()).parent_path().string(), "-o", out, "--name", "shipped"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_TRUE(fs::exists(path("data.manifest.json")));
+  std::ifstream m(path("data.manifest.json"));
+  const auto j = nlohmann::json::parse(m);
+  EXPECT_EQ(j["name"], "shipped");
+  EXPECT_GE(j["entries"].size(), 2u);
+  fs::create_directories(dir / "bad");
+  std::ofstream(dir / "bad" / "a.json") << R"({"name": "x"})";
+  r = run({"pack", (dir / "bad").string(), "-o", path("bad.tar")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("a.json"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(path("bad.tar")));
+}
+
 }  // namespace
