@@ -4,7 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderModule.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/Button.h"  // UiModule.h needs the complete type
 #include "engine/ui/UiModule.h"

@@ -1,8 +1,8 @@
 #include "app/RaceResults.h"
 
 #include "app/ResultJson.h"
+#include "content/run/RunHooks.h"
 #include "engine/services/AnalyticsService.h"
-#include "engine/services/RunHooks.h"
 
 namespace hr::app {
 
@@ -10,8 +10,7 @@ RaceResults::RaceResults(Engine& engine, uint64_t seed, std::ostream* out, Clock
     : engine_(engine), seed_(seed), out_(out), start_(start) {}
 
 bool RaceResults::raceUp() const {
-  RunHooks& hooks = RunHooks::of(engine_);
-  return hooks.result && hooks.result(engine_).has_value();
+  return RunHooks::of(engine_).race(engine_).has_value();
 }
 
 bool RaceResults::afterFrame() {

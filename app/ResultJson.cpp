@@ -28,6 +28,7 @@ nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<Rac
   j["physics_steps"] = stats.physicsSteps;
   j["wall_seconds"] = tidySeconds(stats.wallSeconds);
   j["version"] = Korvane::Game::BundleInfo::Version();
+  for (const auto& [k, v] : r.extra.items()) j[k] = v;
   return j;
 }
 
@@ -39,9 +40,7 @@ nlohmann::ordered_json ResultJson(Engine& engine, uint64_t seed, double wallSeco
   stats.frames = engine.time().frameCount;
   stats.physicsSteps = engine.physicsSteps();
   stats.wallSeconds = wallSeconds;
-  RunHooks& hooks = RunHooks::of(engine);
-  std::optional<RaceResult> race = hooks.result ? hooks.result(engine) : std::nullopt;
-  return ResultJson(stats, race, engine.prefs().GetInt("AllMoney", 0));
+  return ResultJson(stats, RunHooks::of(engine).race(engine), engine.prefs().GetInt("AllMoney", 0));
 }
 
 }  // namespace hr::app

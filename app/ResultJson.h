@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 
 namespace hr::app {
 

@@ -24,7 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/platform/WindowApp.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 
 namespace hr::app {
 namespace {
@@ -38,8 +38,8 @@ constexpr double kTimeSlack = 1e-6;
 // The race's win or lose panel is up: without the bot nobody will press its buttons.
 bool panelShown(Engine& engine) {
   auto* hooks = engine.module<RunHooks>();
-  if (!hooks || !hooks->result) return false;
-  auto r = hooks->result(engine);
+  if (!hooks) return false;
+  auto r = hooks->race(engine);
   return r && r->panelShown;
 }
 

@@ -5,32 +5,13 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/core/NumberText.h"
 
 namespace hr::app {
 
-nlohmann::ordered_json TraceLine(double t, const std::optional<RacerTrace>& racer, const std::string& scene) {
+nlohmann::ordered_json TraceLine(double t, const RunFields& keys, const std::string& scene) {
   nlohmann::ordered_json j;
   j["t"] = std::round(t * 1e6) / 1e6;
-  if (racer) {
-    const RacerTrace& r = *racer;
-    j["pos"] = {ShortestDecimal(r.pos.x), ShortestDecimal(r.pos.y), ShortestDecimal(r.pos.z)};
-    j["speed"] = ShortestDecimal(r.speed);
-    j["maxSpeed"] = ShortestDecimal(r.maxSpeed);
-    j["wayIndex"] = r.wayIndex;
-    j["rank"] = r.rank;
-    j["startMove"] = r.startMove;
-    j["inJump"] = r.inJump;
-    j["getJump"] = r.getJump;
-    j["inFlip"] = r.inFlip;
-    j["inAccelerate"] = r.inAccelerate;
-    j["isDie"] = r.isDie;
-    j["isFinish"] = r.isFinish;
-    j["getScoreBoard"] = r.getScoreBoard;
-    j["opponents"] = r.opponents;
-    j["knockouts"] = r.knockouts;
-    j["lane"] = ShortestDecimal(r.lane);
-  }
+  for (const auto& [k, v] : keys.items()) j[k] = v;
   j["scene"] = scene;
   return j;
 }
@@ -48,10 +29,11 @@ void TraceWriter::fixedStep(float dt) {
   // Called inside the step, before the engine advances its fixed clock: this line is the
   // state at the end of the step.
   double t = engine_.time().fixedTime + dt;
-  std::optional<RacerTrace> racer;
-  if (auto* hooks = engine_.module<RunHooks>(); hooks && hooks->trace) racer = hooks->trace(engine_);
+  // The hooks run even once the file is full: they are part of the step every run takes.
+  RunFields keys = RunFields::object();
+  if (auto* hooks = engine_.module<RunHooks>()) hooks->traceKeys(engine_, keys);
   if (stopped_) return;
-  std::string line = TraceLine(t, racer, engine_.activeScene().name).dump() + '\n';
+  std::string line = TraceLine(t, keys, engine_.activeScene().name).dump() + '\n';
   if (bytes_ + line.size() > maxBytes_) {
     stopped_ = true;
     Debug::LogWarning("trace " + path_ + " reached its size limit; later steps are not written");

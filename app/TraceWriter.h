@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 
 namespace hr::app {
 
-// One trace line: `t`, the race's keys when a race is loaded, then `scene`.
-nlohmann::ordered_json TraceLine(double t, const std::optional<RacerTrace>& racer, const std::string& scene);
+// One trace line: `t`, the keys the scenes' hooks gave (none while no race is up), then `scene`.
+nlohmann::ordered_json TraceLine(double t, const RunFields& keys, const std::string& scene);
 
 // Writes one JSON line per physics step. Add it after the physics world so each line sees
 // the state the step left behind.

@@ -45,7 +45,7 @@
 #include "framework/bundle/BundleArchive.h"
 #include "framework/bundle/BundleCache.h"
 #include "framework/bundle/BundleManifest.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ int runChild(std::vector<std::string> args) {
     // within one frame). The first frame (scene start) is left out of the count and the CPU.
     auto& hooks = hr::RunHooks::of(e);
     long steps = e.physicsSteps();
-    if (s.frames > 1 && hooks.racers)
-      s.racerSeconds += static_cast<double>(steps - s.lastSteps) * e.time().fixedDeltaTime * hooks.racers(e);
+    if (s.frames > 1)
+      s.racerSeconds += static_cast<double>(steps - s.lastSteps) * e.time().fixedDeltaTime * hooks.racerCount(e);
     s.lastSteps = steps;
     s.gameSeconds = e.time().time;
     if (s.frames == 1) s.cpuAfterFirst = cpuSeconds();

@@ -29,7 +29,7 @@
 #include "engine/graphics/TextMesh.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/render/RenderModule.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 
 #include <epoxy/gl.h>
 

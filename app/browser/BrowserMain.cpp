@@ -24,7 +24,7 @@
 #include "engine/platform/WindowApp.h"
 #include "engine/platform/browser/BrowserLoop.h"
 #include "engine/platform/browser/BrowserPrefs.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -151,11 +151,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_status() {
   Session& s = *session;
   Engine& e = *s.engine;
   RunHooks& hooks = RunHooks::of(e);
-  std::optional<RacerTrace> racer = hooks.trace ? hooks.trace(e) : std::nullopt;
+  RunFields keys = RunFields::object();
+  hooks.traceKeys(e, keys);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.started).count();
   nlohmann::ordered_json j;
   j["result"] = ResultJson(e, s.seed, wall);
-  j["trace"] = TraceLine(e.time().time, racer, e.activeScene().name);
+  j["trace"] = TraceLine(e.time().time, keys, e.activeScene().name);
   for (const char* key : {"AllMoney", "Sound", "Buzz"}) j["prefs"][key] = e.prefs().GetInt(key, 0);
   s.status = j.dump();
   return s.status.c_str();

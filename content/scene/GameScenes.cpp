@@ -11,7 +11,8 @@
 #include "content/scene/MainScene.h"
 #include "content/art/SoundBank.h"
 #include "engine/core/Log.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RacerTrace.h"
+#include "content/run/RunHooks.h"
 #include "game/camera/RadialBlurShader.h"
 #include "game/opponents/EnemySpawner.h"
 #include "game/player/PlayerSystem.h"
@@ -130,9 +131,11 @@ void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level, std:
   });
   hr::RunHooks& hooks = hr::RunHooks::of(engine);
   auto race = std::make_shared<RaceObjects>();
-  hooks.trace = [race](hr::Engine& e) { return trace(*race, e); };
-  hooks.result = [race](hr::Engine& e) { return result(*race, e); };
-  hooks.racers = [race](hr::Engine& e) { return racers(*race, e); };
+  hooks.trace.push_back([race](hr::Engine& e, hr::RunFields& line) {
+    if (auto t = trace(*race, e)) t->appendTo(line);
+  });
+  hooks.result.push_back([race](hr::Engine& e) { return result(*race, e); });
+  hooks.racers.push_back([race](hr::Engine& e) { return racers(*race, e); });
   hooks.autopilot = [shared](hr::Engine& e) {
     const LevelData* level = shared->fixed ? &*shared->fixed : shared->current.get();
     return std::make_shared<Autopilot>(e, level ? level->roadWidth : LevelData{}.roadWidth);

@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "app/Options.h"
+#include "app/ResultJson.h"
 #include "app/Runner.h"
 #include "app/TraceWriter.h"
+#include "content/run/RacerTrace.h"
 #include "content/level/LevelFile.h"
 #include "engine/core/PlayerPrefs.h"
 #include "framework/bundle/BundleArchive.h"
@@ -278,7 +280,9 @@ TEST(TraceLine, RaceKeysComeBetweenTimeAndSceneInContractOrder) {
   r.inJump = true;
   r.opponents = 9;
   r.knockouts = 2;
-  auto j = TraceLine(0.04, r, "MainScene");
+  RunFields fields = RunFields::object();
+  r.appendTo(fields);
+  auto j = TraceLine(0.04, fields, "MainScene");
   std::vector<std::string> keys;
   for (auto& [k, v] : j.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"t", "pos", "speed", "maxSpeed", "wayIndex", "rank", "startMove", "inJump",
@@ -290,6 +294,52 @@ TEST(TraceLine, RaceKeysComeBetweenTimeAndSceneInContractOrder) {
   EXPECT_EQ(j["rank"], 3);
   EXPECT_EQ(j["opponents"], 9);
   EXPECT_EQ(j["knockouts"], 2);
+}
+
+// Two scenes' hooks side by side: each adds its own keys, in order, without knowing the other.
+TEST(RunHooks, EachSceneAddsItsKeysInTheOrderGiven) {
+  Engine engine;
+  RunHooks& hooks = RunHooks::of(engine);
+  bool raceUp = false;
+  hooks.trace.push_back([&](Engine&, RunFields& line) {
+    if (!raceUp) return;
+    line["inRoad"] = true;
+    line["camera"] = "Road";
+  });
+  hooks.trace.push_back([](Engine&, RunFields& line) { line["music"] = 0.5; });
+  hooks.result.push_back([&](Engine&) -> std::optional<RaceResult> {
+    if (!raceUp) return std::nullopt;
+    RaceResult r;
+    r.outcome = "finish";
+    r.extra["coins"] = 12;
+    r.extra["best"] = 3;
+    return r;
+  });
+  hooks.racers.push_back([](Engine&) { return 2; });
+  hooks.racers.push_back([](Engine&) { return 3; });
+  EXPECT_EQ(hooks.racerCount(engine), 5);
+
+  auto keysOf = [](const nlohmann::ordered_json& j) {
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    return keys;
+  };
+  auto traceLine = [&] {
+    RunFields keys = RunFields::object();
+    hooks.traceKeys(engine, keys);
+    return TraceLine(1.0, keys, "SliderScene");
+  };
+  EXPECT_EQ(keysOf(traceLine()), (std::vector<std::string>{"t", "music", "scene"}));
+  EXPECT_FALSE(hooks.race(engine));
+  raceUp = true;
+  EXPECT_EQ(keysOf(traceLine()), (std::vector<std::string>{"t", "inRoad", "camera", "music", "scene"}));
+
+  auto j = ResultJson(RunStats{}, hooks.race(engine), 7);
+  EXPECT_EQ(j["outcome"], "finish");
+  std::vector<std::string> keys = keysOf(j);
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
+            (std::vector<std::string>{"version", "coins", "best"}));
 }
 
 TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {

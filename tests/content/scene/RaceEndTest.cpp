@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/camera/CameraCtl.h"
@@ -72,7 +72,7 @@ struct Race {
     frames(1);
     ASSERT_TRUE(racer->startMove);
   }
-  std::string outcome() { return hr::RunHooks::of(engine).result(engine)->outcome; }
+  std::string outcome() { return hr::RunHooks::of(engine).race(engine)->outcome; }
   // Offset across the road and height over it, at the waypoint nearest the racer (its own
   // index lags in a flight).
   std::pair<float, float> placeOnRoad() {
@@ -245,7 +245,7 @@ TEST(RaceEnd, TheAutopilotWinsTheDefaultLevel) {
     for (int f = 0; f < 90 * 60 && race.outcome() == "running"; ++f) race.frames(1);
     if (race.outcome() != "win") continue;
     ++wins;
-    hr::RaceResult r = *hr::RunHooks::of(race.engine).result(race.engine);
+    hr::RaceResult r = *hr::RunHooks::of(race.engine).race(race.engine);
     EXPECT_NE(std::find(boards.begin(), boards.end(), r.multiplier), boards.end()) << r.multiplier;
     int taken = coins - static_cast<int>(race.engine.findObjectsOfType<Coin>().size());
     EXPECT_GT(taken, 0);
