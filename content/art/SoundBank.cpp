@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/platform/Threads.h"
 #include "game/ui/SoundManager.h"
 
 namespace SoundBank {
@@ -210,7 +211,7 @@ bool& taken() {
 }  // namespace
 
 void Prepare() {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  if (!hr::CanRunWorkerThreads()) return;  // Get() makes them when first asked
   std::lock_guard<std::mutex> lock(bankMutex());
   if (taken() || pending().valid()) return;
   try {
@@ -218,7 +219,6 @@ void Prepare() {
   } catch (const std::system_error&) {
     // No thread to be had: Get() makes them when first asked.
   }
-#endif
 }
 
 const Clips& Get() {

@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/OpenAlBackend.h"
-#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/detail/OpenAlBackend.h"
+#include "engine/audio/detail/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/CapsuleSweep.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/CapsuleSweep.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
-#include "engine/physics/QueryGrid.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/physics/detail/QueryGrid.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/ShapeContact.h"
-#include "engine/physics/TriangleGrid.h"
+#include "engine/physics/detail/ShapeContact.h"
+#include "engine/physics/detail/TriangleGrid.h"
 
 namespace hr {
 

@@ -2,8 +2,8 @@
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/TriangleGrid.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/TriangleGrid.h"
 
 namespace hr {
 

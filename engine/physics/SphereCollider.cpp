@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 namespace hr {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/platform/PngFile.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/detail/SdlInput.h"
 #include "engine/render/RenderModule.h"
 #include "engine/services/AppVisibility.h"
 #include "engine/services/PauseControl.h"

@@ -16,11 +16,11 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextMesh.h"
-#include "engine/render/DynamicGeometry.h"
-#include "engine/render/GlApi.h"
-#include "engine/render/GlProgram.h"
-#include "engine/render/GpuCache.h"
-#include "engine/render/ShaderSources.h"
+#include "engine/render/detail/DynamicGeometry.h"
+#include "engine/platform/detail/GlApi.h"
+#include "engine/render/detail/GlProgram.h"
+#include "engine/render/detail/GpuCache.h"
+#include "engine/render/detail/ShaderSources.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace hr {

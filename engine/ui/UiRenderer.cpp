@@ -1,7 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasWalker.h"
+#include "engine/ui/detail/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Outline.h"
 

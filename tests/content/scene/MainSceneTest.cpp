@@ -13,7 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/detail/SdlInput.h"
 #include "engine/services/PauseControl.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/Image.h"

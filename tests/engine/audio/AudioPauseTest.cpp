@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/detail/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 
 using namespace hr;

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/detail/OpenAlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

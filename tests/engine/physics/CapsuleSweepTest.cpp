@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/CapsuleSweep.h"
+#include "engine/physics/detail/CapsuleSweep.h"
 
 namespace hr {
 namespace {

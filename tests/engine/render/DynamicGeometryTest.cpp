@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/Renderer.h"
-#include "engine/render/DynamicGeometry.h"
+#include "engine/render/detail/DynamicGeometry.h"
 
 namespace {
 

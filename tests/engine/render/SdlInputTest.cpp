@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/detail/SdlInput.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasWalker.h"
+#include "engine/ui/detail/CanvasWalker.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"

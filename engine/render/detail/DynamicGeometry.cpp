@@ -1,4 +1,4 @@
-#include "engine/render/DynamicGeometry.h"
+#include "engine/render/detail/DynamicGeometry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/TriangleGrid.h"
+#include "engine/physics/detail/TriangleGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,13 +2,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/GlApi.h"
+#include "engine/platform/detail/GlApi.h"
 
 namespace hr {
-
-// The GLSL version line (and precision) for this build: "#version 330 core" on the desktop,
-// "#version 300 es" in a browser. Shader sources are written without it.
-const char* GlslPreamble();
 
 // A linked shader program with a cache of uniform locations.
 class GlProgram {

@@ -1,4 +1,4 @@
-#include "engine/render/ShaderSources.h"
+#include "engine/render/detail/ShaderSources.h"
 
 namespace hr::shaders {
 

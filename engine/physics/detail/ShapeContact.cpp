@@ -1,11 +1,11 @@
-#include "engine/physics/ShapeContact.h"
+#include "engine/physics/detail/ShapeContact.h"
 
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/TriangleGrid.h"
+#include "engine/physics/detail/TriangleGrid.h"
 
 namespace hr {
 namespace {

@@ -14,9 +14,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/QueryGrid.h"
-#include "engine/physics/ShapeContact.h"
-#include "engine/physics/TriangleGrid.h"
+#include "engine/physics/detail/QueryGrid.h"
+#include "engine/physics/detail/ShapeContact.h"
+#include "engine/physics/detail/TriangleGrid.h"
 
 namespace hr::physics_detail {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/detail/SdlInput.h"
 
 #include "engine/math/Mathf.h"
 

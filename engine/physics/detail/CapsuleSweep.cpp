@@ -1,4 +1,4 @@
-#include "engine/physics/CapsuleSweep.h"
+#include "engine/physics/detail/CapsuleSweep.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,8 @@
-#include "engine/render/GlProgram.h"
+#include "engine/render/detail/GlProgram.h"
 
 #include <vector>
 
 namespace hr {
-
-const char* GlslPreamble() {
-#ifdef __EMSCRIPTEN__
-  return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-  return "#version 330 core\n";
-#endif
-}
 
 namespace {
 GLuint compile(GLenum kind, const std::string& body, std::string& error) {

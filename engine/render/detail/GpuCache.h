@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/GlApi.h"
+#include "engine/platform/detail/GlApi.h"
 
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"

@@ -6,3 +6,11 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+namespace hr {
+
+// The GLSL version line (and precision) for this build: "#version 330 core" on the desktop,
+// "#version 300 es" in a browser. Shader sources are written without it.
+const char* GlslPreamble();
+
+}  // namespace hr
