@@ -226,7 +226,7 @@ void EditorScene::layPoints(const EditorDocument& doc) {
     markers_[i]->set_tag(p.tag);
     t->SetPositionAndRotation(p.position, p.rotation);
     t->set_localScale(p.scale);
-    if (auto* r = markers_[i]->GetComponent<hr::Renderer>()) r->enabled = p.shown;
+    if (auto* r = markers_[i]->GetComponent<hr::Renderer>()) r->set_enabled(p.shown);
   }
   auto* curve = folder_->GetComponent<SplinePath>();
   curve->steps = doc.level.slices;
@@ -288,7 +288,7 @@ void EditorScene::harvest(EditorDocument& doc) {
     p.scale = t->localScale();
     p.tag = t->gameObject()->tag();
     auto* r = t->gameObject()->GetComponent<hr::Renderer>();
-    p.shown = !r || r->enabled;
+    p.shown = !r || r->enabled();
     doc.points.push_back(p);
   }
   for (size_t i = 0; i < props_.size() && i < doc.level.props.size(); ++i) {

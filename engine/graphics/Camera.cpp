@@ -1,27 +1,14 @@
 #include "engine/graphics/Camera.h"
 
 #include "engine/core/Engine.h"
+#include "engine/graphics/RenderScene.h"
 
 namespace hr {
 
 Camera* Camera::main() {
-  // The one found last, for as long as it still qualifies: every racer asks every frame, and
-  // a scan of every object each time adds up.
-  static const Engine* owner = nullptr;
-  static Ref<Camera> last;
-  Engine& engine = Engine::current();
-  if (owner == &engine)
-    if (Camera* c = last.get(); c && c->enabled && c->gameObject()->activeInHierarchy() && c->CompareTag("MainCamera"))
-      return c;
-  owner = &engine;
-  last = nullptr;
-  for (auto& go : engine.objects())
-    if (go->activeInHierarchy() && go->CompareTag("MainCamera"))
-      if (auto* c = go->GetComponent<Camera>(); c && c->enabled) {
-        last = c;
-        return c;
-      }
-  return nullptr;
+  Engine* engine = Engine::currentOrNull();
+  auto* scene = engine ? engine->module<RenderScene>() : nullptr;
+  return scene ? scene->mainCamera() : nullptr;
 }
 
 int Camera::pixelWidth() const { return gameObject()->engine().screenWidth(); }
@@ -80,7 +67,6 @@ Ray Camera::ScreenPointToRay(Vector3 p) const {
 }
 
 void Camera::visit(FieldVisitor& v) {
-  v("enabled", enabled);
   v("fieldOfView", fieldOfView);
   v("orthographic", orthographic);
   v("orthographicSize", orthographicSize);

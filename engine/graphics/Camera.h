@@ -7,10 +7,10 @@
 namespace hr {
 
 // A view into the scene. Pure data plus projection maths, so it works headless.
-class Camera : public Component {
+class Camera : public Behaviour {
   HR_COMPONENT(Camera)
  public:
-  bool enabled = true;
+  bool executeInEditMode() const override { return true; }
   float fieldOfView = 60.f;  // vertical, degrees
   bool orthographic = false;
   float orthographicSize = 5.f;
@@ -20,8 +20,9 @@ class Camera : public Component {
   Color backgroundColor = Color::Hex(0x7fb8e8);
   bool clearSkybox = true;  // draw the sky gradient instead of the background colour
 
-  // First enabled camera on an active object tagged "MainCamera". The one found is kept while
-  // it still qualifies, so a second such camera made later is not preferred over it.
+  // First enabled camera on an active object tagged "MainCamera" in the current engine. The
+  // one found is kept while it still qualifies, so a second such camera enabled later is not
+  // preferred over it.
   static Camera* main();
 
   float aspect() const;
@@ -37,26 +38,31 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector3 p) const;
 
   void visit(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // The scene's sun: one directional light, with ambient light, fog and sky colours.
-class Light : public Component {
+class Light : public Behaviour {
   HR_COMPONENT(Light)
  public:
-  bool enabled = true;
+  bool executeInEditMode() const override { return true; }
   Color color = Color(1, 0.97f, 0.9f);
   float intensity = 1.f;
   void visit(FieldVisitor& v) override {
-    v("enabled", enabled);
     v("color", color);
     v("intensity", intensity);
   }
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
-// Scene-wide look: ambient, fog and sky gradient. One per scene; the renderer uses the first.
-class RenderSettings : public Component {
+// Scene-wide look: ambient, fog and sky gradient. One per scene; the renderer uses the first
+// one enabled.
+class RenderSettings : public Behaviour {
   HR_COMPONENT(RenderSettings)
  public:
+  bool executeInEditMode() const override { return true; }
   Color ambient = Color(0.45f, 0.5f, 0.6f);
   bool fog = true;
   Color fogColor = Color::Hex(0xcfe3f5);
@@ -65,6 +71,8 @@ class RenderSettings : public Component {
   Color skyTop = Color::Hex(0x4a90d9);
   Color skyHorizon = Color::Hex(0xd8ecfb);
   void visit(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace hr

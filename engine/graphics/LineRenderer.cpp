@@ -35,7 +35,6 @@ Bounds LineRenderer::bounds() const {
 }
 
 void LineRenderer::visit(FieldVisitor& v) {
-  v("enabled", enabled);
   v("positions", positions);
   v("useWorldSpace", useWorldSpace);
   v("loop", loop);

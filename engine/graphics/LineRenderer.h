@@ -9,10 +9,10 @@ namespace hr {
 
 // A polyline drawn as a flat ribbon that turns to face the camera (editor drawing: waypoint
 // links, guides). Width and colour run from the first point to the last.
-class LineRenderer : public Component {
+class LineRenderer : public Behaviour {
   HR_COMPONENT(LineRenderer)
  public:
-  bool enabled = true;
+  bool executeInEditMode() const override { return true; }
   std::vector<Vector3> positions;
   bool useWorldSpace = true;  // false: positions are in this transform's space
   bool loop = false;          // join the last point back to the first
@@ -33,6 +33,12 @@ class LineRenderer : public Component {
   Bounds bounds() const;
 
   void visit(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RenderScene;
+  int sceneSlot_ = -1;
 };
 
 }  // namespace hr

@@ -114,9 +114,13 @@ class ParticleSystem : public Behaviour {
 
   void Start() override;
   void LateUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void visit(FieldVisitor& v) override;
 
  private:
+  friend class RenderScene;
+  int sceneSlot_ = -1;  // place in the RenderScene's list while registered
   void forTree(bool withChildren, void (ParticleSystem::*fn)());
   void playSelf();
   void stopSelf();

@@ -23,15 +23,12 @@ void Renderer::set_sharedMaterial(std::shared_ptr<Material> m) {
 }
 
 void Renderer::visit(FieldVisitor& v) {
-  v("enabled", enabled);
   v("castShadows", castShadows);
   v("keepSharp", keepSharp);
   v("materials", materials);
 }
 
-namespace {
-Bounds transformBounds(const Transform* t, const Bounds& local) {
-  Matrix4x4 m = t->localToWorldMatrix();
+Bounds Renderer::WorldBounds(const Matrix4x4& m, const Bounds& local) {
   Vector3 c = local.center, e = local.extents;
   Bounds out;
   bool first = true;
@@ -47,16 +44,20 @@ Bounds transformBounds(const Transform* t, const Bounds& local) {
   }
   return out;
 }
-}  // namespace
+
+MeshFilter* MeshRenderer::filter() const {
+  if (!filter_) filter_ = GetComponent<MeshFilter>();
+  return filter_.get();
+}
 
 Bounds MeshRenderer::bounds() const {
-  auto* mf = GetComponent<MeshFilter>();
+  const MeshFilter* mf = filter();
   if (!mf || !mf->mesh) return Bounds(transform()->position(), Vector3::zero());
-  return transformBounds(transform(), mf->mesh->bounds());
+  return WorldBounds(transform()->localToWorldMatrix(), mf->mesh->bounds());
 }
 
 Bounds SpriteRenderer::bounds() const {
-  return transformBounds(transform(), Bounds(Vector3::zero(), Vector3(size.x, size.y, 0)));
+  return WorldBounds(transform()->localToWorldMatrix(), Bounds(Vector3::zero(), Vector3(size.x, size.y, 0)));
 }
 
 void SpriteRenderer::visit(FieldVisitor& v) {

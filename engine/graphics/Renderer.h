@@ -5,13 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/math/Matrix4x4.h"
 
 namespace hr {
 
-// Something drawn. Holds its data headless too, so bounds and materials work in tests.
-class Renderer : public Component {
+// Something drawn. Holds its data headless too, so bounds and materials work in tests. While
+// enabled on an active object it is in the engine's RenderScene, which the renderer draws.
+class Renderer : public Behaviour {
  public:
-  bool enabled = true;
+  bool executeInEditMode() const override { return true; }
   bool castShadows = true;  // a soft blob under the object
   // Stays sharp under the camera's image effects: the first picture an image step reads has
   // alpha 1 where such a renderer is the nearest thing drawn and 0 elsewhere (the player's
@@ -25,11 +27,16 @@ class Renderer : public Component {
   void set_sharedMaterial(std::shared_ptr<Material> m);
   // World-space axis-aligned bounds.
   virtual Bounds bounds() const = 0;
-  bool isVisible() const { return enabled; }
+  bool isVisible() const { return isActiveAndEnabled(); }
   void visit(FieldVisitor& v) override;
 
+  // `local` bounds carried into world space by `localToWorld`.
+  static Bounds WorldBounds(const Matrix4x4& localToWorld, const Bounds& local);
+
  private:
+  friend class RenderScene;
   bool ownsMaterial_ = false;
+  int sceneSlot_ = -1;  // place in the RenderScene's list while registered
 };
 
 // The mesh a MeshRenderer on the same object draws. A coarser `farMesh` of the same shape,
@@ -52,6 +59,13 @@ class MeshRenderer : public Renderer {
   HR_COMPONENT(MeshRenderer)
  public:
   Bounds bounds() const override;
+  // The mesh filter on the same object, looked up once it is there.
+  MeshFilter* filter() const;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  mutable Ref<MeshFilter> filter_;
 };
 
 // A camera-facing or flat textured quad.
@@ -69,6 +83,8 @@ class SpriteRenderer : public Renderer {
   float maxScreenHeight = 0.f;
   Bounds bounds() const override;
   void visit(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace hr

@@ -13,9 +13,10 @@ namespace hr {
 //
 // Size: one line is `characterSize` world units tall at the default `fontSize` of 10;
 // `fontSize` scales the text with it (a label at fontSize 20 is twice as big).
-class TextMesh : public Component {
+class TextMesh : public Behaviour {
   HR_COMPONENT(TextMesh)
  public:
+  bool executeInEditMode() const override { return true; }
   std::string text;
   Color color = Color::white();
   float characterSize = 1.f;
@@ -23,7 +24,6 @@ class TextMesh : public Component {
   float lineSpacing = 1.f;
   TextAnchor anchor = TextAnchor::MiddleCenter;
   bool bold = false;
-  bool enabled = true;
   bool billboard = false;  // turn to face the camera
 
   // World height of one line.
@@ -37,9 +37,14 @@ class TextMesh : public Component {
     v("lineSpacing", lineSpacing);
     v("anchor", anchor);
     v("bold", bold);
-    v("enabled", enabled);
     v("billboard", billboard);
   }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RenderScene;
+  int sceneSlot_ = -1;
 };
 
 }  // namespace hr

@@ -6,17 +6,16 @@
 #include <cstring>
 #include <set>
 #include <tuple>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/ImageEffectShader.h"
-#include "engine/graphics/ImageStep.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/RenderScene.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextMesh.h"
 #include "engine/render/detail/DynamicGeometry.h"
+#include "engine/render/detail/EffectChain.h"
 #include "engine/platform/detail/GlApi.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GpuCache.h"
@@ -87,42 +86,6 @@ std::shared_ptr<Texture> softDisc(int size, float solid, float power) {
   return t;
 }
 
-// An offscreen picture: colour texture, with a depth buffer when the scene draws into it.
-struct Target {
-  GLuint fbo = 0, color = 0, depth = 0;
-  int width = 0, height = 0;
-  void ensure(int w, int h, bool withDepth) {
-    if (fbo && w == width && h == height) return;
-    release();
-    width = w, height = h;
-    glGenFramebuffers(1, &fbo);
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // Image steps read a picture of their own size, mostly at texel centres: nearest is exact
-    // there, blends many-tap effects just as smoothly, and costs half of linear in a software
-    // rasteriser.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    if (withDepth) {
-      glGenRenderbuffers(1, &depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, depth);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
-  }
-  void release() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (color) glDeleteTextures(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    fbo = color = depth = 0;
-  }
-};
-
 struct MeshItem {
   Renderer* renderer;
   Mesh* mesh;
@@ -131,159 +94,58 @@ struct MeshItem {
   float distance;
 };
 
+// Neighbours of one mesh and material go in one instanced call (SameMaterial); for the sharp
+// mask (SameShape) one mesh drawn the same way is enough, whatever its colour.
+enum class Batch { None, SameMaterial, SameShape };
+
+// The mask pass draws shapes, not colours: the same mesh drawn the same way is one call.
+auto maskKey(const MeshItem& a) { return std::tuple(a.material->mainTexture != nullptr, a.material->doubleSided, a.mesh); }
+
 }  // namespace
 
+// The GL side of the module and the frame's working lists. render() runs the passes below
+// in order; each pass is one function.
 struct RenderModule::Impl {
   GpuCache cache;
-  GlProgram meshProgram, flatProgram, dynProgram, skyProgram, copyProgram;
-  struct Effect {
-    std::unique_ptr<GlProgram> program;
-    unsigned version = 0;
-    bool failed = false;
-  };
-  std::unordered_map<std::string, Effect> effects;
-  std::set<std::string> warned;
+  GlProgram meshProgram, flatProgram, dynProgram, skyProgram;
   GLuint emptyVao = 0, instanceVbo = 0, dynVao = 0, dynVbo = 0;
+  std::unique_ptr<EffectChain> effects;
   int viewW = 0, viewH = 0;
-  Target targets[2];
   std::shared_ptr<Texture> blob = softDisc(64, 0.45f, 1.5f), spark = softDisc(32, 0.f, 1.4f);
   std::vector<MeshItem> opaque, transparent, sharp;
   std::vector<float> instanceData;
   DynamicGeometry shadows, dynamic, ui;
+  std::vector<Behaviour*> chain;
   bool fontWarned = false;
 
   // Frame values shared by the passes.
+  RenderStats* stats = nullptr;
+  Camera* cam = nullptr;
+  bool mask = false;  // through image effects: the alpha channel carries the sharp mask
   Matrix4x4 viewProj;
   Vector3 camPos;
+  Plane planes[6];
+  DynamicGeometry::View view;
   Vector3 lightDir{0.3f, -0.8f, 0.5f};
   Color lightColor{1, 1, 1};
   RenderSettings defaults;
   const RenderSettings* settings = &defaults;
+  size_t instanceBase = 0;  // instances of the lists drawn so far this frame
 
-  void warnOnce(const std::string& key, const std::string& msg) {
-    if (warned.insert(key).second) Debug::LogWarning(msg);
-  }
-
-  int drawDynamic(DynamicGeometry& g, bool fog) {
-    int calls = 0;
-    if (g.empty()) return 0;
-    glBindVertexArray(dynVao);
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(DynamicGeometry::Vertex)),
-                 g.vertices.data(), GL_STREAM_DRAW);
-    dynProgram.use();
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(dynProgram.loc("u_tex"), 0);
-    const RenderSettings& rs = *settings;
-    setColor3(dynProgram, "u_fogColor", rs.fogColor);
-    size_t i = 0;
-    while (i < g.items.size()) {
-      const auto& it = g.items[i];
-      size_t first = it.first, count = it.count, j = i + 1;
-      // Neighbours drawn the same way and laid out back to back go in one call.
-      while (j < g.items.size() && g.items[j].texture == it.texture && g.items[j].blend == it.blend &&
-             g.items[j].first == first + count) {
-        count += g.items[j].count;
-        ++j;
-      }
-      bool add = it.blend == BlendMode::Additive;
-      glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      glUniform4f(dynProgram.loc("u_fog"), rs.fogStart, rs.fogEnd, fog && rs.fog ? 1.f : 0.f, add ? 1.f : 0.f);
-      glBindTexture(GL_TEXTURE_2D, cache.texture(it.texture));
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
-      ++calls;
-      i = j;
-    }
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    return calls;
-  }
-
-  // The camera's image effects this frame, and the passes they asked for: pictures 0 and 1
-  // are the two targets, kWindow the window. Kept between frames so a steady chain allocates
-  // nothing.
-  static constexpr int kWindow = 2;
-  struct Pass {
-    int src = 0, dst = 0;
-    bool copy = true;
-    Material material;
-  };
-  std::vector<Behaviour*> chain;
-  std::vector<Pass> passes;
-  size_t passCount = 0;
-  int chainEnd = 0;  // the target holding the picture when no pass wrote the window
-
-  // Runs each effect's image step on stand-ins of the pictures and keeps the passes it asks
-  // for; each step reads the last picture written, and one that writes nothing passes it on.
-  // True when some pass would change the picture.
-  bool recordEffects(const std::vector<Behaviour*>& list, int w, int h) {
-    passCount = 0;
-    RenderTexture pictures[3];
-    for (RenderTexture& p : pictures) p.width = w, p.height = h;
-    ImageStep::BlitFn keep = [this, &pictures](const RenderTexture& src, RenderTexture& dst, const Material* m) {
-      if (passCount == passes.size()) passes.emplace_back();
-      Pass& p = passes[passCount++];
-      p.src = static_cast<int>(&src - pictures);
-      p.dst = static_cast<int>(&dst - pictures);
-      p.copy = m == nullptr;
-      if (m) p.material = *m;
-    };
-    int cur = 0;
-    for (size_t k = 0; k < list.size(); ++k) {
-      bool last = k + 1 == list.size();
-      ImageStep step(&pictures[cur], &pictures[last ? kWindow : 1 - cur], keep);
-      list[k]->OnRenderImage(step);
-      if (step.blitCount() > 0 && !last) cur = 1 - cur;
-    }
-    chainEnd = cur;
-    for (size_t k = 0; k < passCount; ++k)
-      if (!passes[k].copy && !ImageEffectPassesThrough(passes[k].material, w, h)) return true;
-    return false;
-  }
-
-  GlProgram* effectProgram(const std::string& name) {
-    const std::string* src = FindImageEffectShader(name);
-    if (!src) {
-      warnOnce("fx:" + name, "Image effect shader '" + name + "' is not registered; the picture is copied");
-      return nullptr;
-    }
-    Effect& e = effects[name];
-    unsigned v = ImageEffectShaderVersion(name);
-    if (e.version != v) {
-      e.version = v;
-      e.failed = false;
-      e.program = std::make_unique<GlProgram>();
-      std::string err;
-      if (!e.program->build(shaders::kEffectVertex, std::string(shaders::kEffectFragmentHeader) + *src, err)) {
-        e.failed = true;
-        Debug::LogError("Image effect shader '" + name + "' failed to compile: " + err);
-      }
-    }
-    return e.failed ? nullptr : e.program.get();
-  }
-
-  // One full-screen pass from `src` into `dst` (0 = the window).
-  void blit(GLuint srcTexture, int srcW, int srcH, GLuint dstFbo, int dstW, int dstH, const Material* m) {
-    GlProgram* p = m ? effectProgram(m->shader) : nullptr;
-    if (!p) p = &copyProgram;
-    glBindFramebuffer(GL_FRAMEBUFFER, dstFbo);
-    glViewport(0, 0, dstW, dstH);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    p->use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, srcTexture);
-    glUniform1i(p->loc("_MainTex"), 0);
-    glUniform4f(p->loc("_MainTex_TexelSize"), 1.f / static_cast<float>(srcW), 1.f / static_cast<float>(srcH),
-                static_cast<float>(srcW), static_cast<float>(srcH));
-    if (m && p != &copyProgram) {
-      for (auto& [k, v] : m->floats) glUniform1f(p->loc(k), v);
-      for (auto& [k, v] : m->vectors) glUniform4f(p->loc(k), v.x, v.y, v.z, 0.f);
-      for (auto& [k, v] : m->colors) glUniform4f(p->loc(k), v.r, v.g, v.b, v.a);
-    }
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
+  void lightAndLook(const RenderScene& scene);
+  bool beginTarget(Engine& engine, const std::function<void()>& beforeDraw);
+  void setView();
+  void cullMeshes(const RenderScene& scene, const RenderModule& owner);
+  void blobShadow(const Bounds& b, const RenderModule& owner);
+  void uploadInstances();
+  void setMeshUniforms();
+  void drawMeshes(std::vector<MeshItem>& list, Batch batch);
+  void drawSky();
+  void drawShadows();
+  void drawSeeThrough(const RenderScene& scene);
+  void drawSharpMask();
+  void drawInterface(Engine& engine, const UiDrawList& overlay);
+  int drawDynamic(DynamicGeometry& g, bool fog);
 };
 
 RenderModule::RenderModule(Engine& engine) : engine_(engine) { attach(); }
@@ -299,9 +161,7 @@ void RenderModule::attach() {
   if (!I.meshProgram.build(shade + shaders::kMeshVertex, shade + shaders::kMeshFragment, err) ||
       !I.flatProgram.build("#define FLAT\n" + shade + shaders::kMeshVertex, shaders::kMeshFlatFragment, err) ||
       !I.dynProgram.build(shaders::kDynamicVertex, shaders::kDynamicFragment, err) ||
-      !I.skyProgram.build(shaders::kSkyVertex, shaders::kSkyFragment, err) ||
-      !I.copyProgram.build(shaders::kEffectVertex, std::string(shaders::kEffectFragmentHeader) + shaders::kCopyFragment,
-                           err))
+      !I.skyProgram.build(shaders::kSkyVertex, shaders::kSkyFragment, err))
     Debug::LogError("Renderer shaders failed to build: " + err);
   glGenVertexArrays(1, &I.emptyVao);
   glGenBuffers(1, &I.instanceVbo);
@@ -317,6 +177,7 @@ void RenderModule::attach() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, color)));
   glBindVertexArray(0);
+  I.effects = std::make_unique<EffectChain>(I.emptyVao);
   I.viewW = engine_.screenWidth();
   I.viewH = engine_.screenHeight();
   engine_.setDrawing(true);
@@ -326,8 +187,7 @@ void RenderModule::detach() {
   if (!impl_) return;
   engine_.setDrawing(false);
   Impl& I = *impl_;
-  I.targets[0].release();
-  I.targets[1].release();
+  I.effects.reset();
   glDeleteVertexArrays(1, &I.emptyVao);
   glDeleteVertexArrays(1, &I.dynVao);
   glDeleteBuffers(1, &I.instanceVbo);
@@ -359,76 +219,73 @@ void RenderModule::flush() {
   if (impl_) glFlush();
 }
 
+// The frame, pass by pass. Everything drawn comes from the scene's lists, which renderers,
+// lights and cameras join when enabled: no object is walked here.
 void RenderModule::render() {
   if (!impl_) return;
   Impl& I = *impl_;
   stats_ = {};
+  I.stats = &stats_;
   I.cache.collect();
-  const int W = I.viewW, H = I.viewH;
-
-  // --- gather the scene in one walk ---
-  Camera* cam = Camera::main();
-  I.settings = &I.defaults;
-  const Light* light = nullptr;
-  I.opaque.clear();
-  I.transparent.clear();
-  I.sharp.clear();
-  I.shadows.clear();
-  I.dynamic.clear();
-  std::vector<MeshRenderer*> meshes;
-  std::vector<SpriteRenderer*> sprites;
-  std::vector<ParticleSystem*> particles;
-  std::vector<TextMesh*> texts;
-  std::vector<LineRenderer*> lines;
-  bool settingsFound = false;
-  for (const auto& go : engine_.objects()) {
-    if (!go->activeInHierarchy() || go->isTemplate()) continue;
-    for (const auto& c : go->components()) {
-      Component* comp = c.get();
-      if (!comp->alive()) continue;
-      if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-        if (mr->enabled) meshes.push_back(mr);
-      } else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
-        if (sr->enabled) sprites.push_back(sr);
-      } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-        if (ps->enabled() && ps->particleCount() > 0) particles.push_back(ps);
-      } else if (auto* tm = dynamic_cast<TextMesh*>(comp)) {
-        if (tm->enabled) texts.push_back(tm);
-      } else if (auto* lr = dynamic_cast<LineRenderer*>(comp)) {
-        if (lr->enabled) lines.push_back(lr);
-      } else if (auto* l = dynamic_cast<Light*>(comp)) {
-        if (!light && l->enabled) light = l;
-      } else if (auto* rs = dynamic_cast<RenderSettings*>(comp)) {
-        if (!settingsFound) I.settings = rs, settingsFound = true;
-      }
-    }
+  RenderScene& scene = RenderScene::of(engine_);
+  I.cam = scene.mainCamera();
+  I.lightAndLook(scene);
+  const bool throughEffects = I.beginTarget(engine_, beforeDraw);
+  if (I.cam) {
+    I.setView();
+    I.cullMeshes(scene, *this);
+    I.uploadInstances();
+    I.setMeshUniforms();
+    glEnable(GL_CULL_FACE);
+    I.drawMeshes(I.opaque, Batch::SameMaterial);
+    // The sky after the opaque meshes, at the far plane: only pixels nothing covered pay for it.
+    if (I.cam->clearSkybox) I.drawSky();
+    I.drawShadows();
+    // See-through meshes, far to near.
+    I.drawMeshes(I.transparent, Batch::None);
+    I.drawSeeThrough(scene);
+    I.drawSharpMask();
+    glDepthMask(GL_TRUE);
   }
-  const RenderSettings& rs = *I.settings;
-  if (light) {
-    I.lightDir = light->transform()->forward().normalized();
-    I.lightColor = light->color * light->intensity;
-  } else {
-    I.lightDir = Vector3(0.35f, -0.8f, 0.45f).normalized();
-    I.lightColor = Color(1.f, 0.97f, 0.9f);
-  }
-
-  // --- where the scene goes: the window, or the first picture of the effect chain. The
-  // effects are asked first; when every pass they ask for leaves the picture as it is (a blur
-  // at rest), the scene goes straight into the window and no pass runs ---
-  I.chain.clear();
-  if (cam)
-    for (Behaviour* b : engine_.imageSteps())
-      if (b && b->alive() && b->gameObject() == cam->gameObject() && b->isActiveAndEnabled()) I.chain.push_back(b);
-  const bool throughEffects = !I.chain.empty() && I.recordEffects(I.chain, W, H);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (throughEffects) {
-    I.targets[0].ensure(W, H, true);
-    I.targets[1].ensure(W, H, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, I.targets[0].fbo);
+    // The scene went into a picture of its own: the last frame leaves the window only now,
+    // so the rasteriser finished it while this one's scene was being handed over.
+    if (beforeDraw) beforeDraw();
+    stats_.drawCalls += I.effects->run(I.viewW, I.viewH);
+  }
+  I.drawInterface(engine_, overlay_);
+  I.stats = nullptr;
+}
+
+// The first light and look of the scene, or the defaults.
+void RenderModule::Impl::lightAndLook(const RenderScene& scene) {
+  settings = scene.look() ? scene.look() : &defaults;
+  if (const Light* light = scene.light()) {
+    lightDir = light->transform()->forward().normalized();
+    lightColor = light->color * light->intensity;
+  } else {
+    lightDir = Vector3(0.35f, -0.8f, 0.45f).normalized();
+    lightColor = Color(1.f, 0.97f, 0.9f);
+  }
+}
+
+// Where the scene goes: the window, or the first picture of the effect chain. The effects
+// are asked first; when every pass they ask for leaves the picture as it is (a blur at
+// rest), the scene goes straight into the window and no pass runs. True through effects.
+bool RenderModule::Impl::beginTarget(Engine& engine, const std::function<void()>& beforeDraw) {
+  chain.clear();
+  if (cam)
+    for (Behaviour* b : engine.imageSteps())
+      if (b && b->alive() && b->gameObject() == cam->gameObject() && b->isActiveAndEnabled()) chain.push_back(b);
+  const bool throughEffects = !chain.empty() && effects->record(chain, viewW, viewH);
+  if (throughEffects) {
+    effects->bindScene(viewW, viewH);
   } else {
     if (beforeDraw) beforeDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glViewport(0, 0, W, H);
+  glViewport(0, 0, viewW, viewH);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -438,283 +295,310 @@ void RenderModule::render() {
   Color bg = cam ? cam->backgroundColor : Color(0.08f, 0.09f, 0.12f);
   // Through image effects the alpha channel is the sharp mask: cleared to 0, left alone by the
   // scene, and set to 1 over the sharp renderers once everything else is drawn.
-  const bool mask = throughEffects;
+  mask = throughEffects;
   glClearColor(bg.r, bg.g, bg.b, mask ? 0.f : 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (mask) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  return throughEffects;
+}
 
-  if (cam) {
-    Matrix4x4 proj = cam->projectionMatrix();
-    Matrix4x4 view = cam->worldToCameraMatrix();
-    I.viewProj = proj * view;
-    I.camPos = cam->transform()->position();
-    Plane planes[6];
-    frustumPlanes(I.viewProj, planes);
-    DynamicGeometry::View dv;
-    dv.position = I.camPos;
-    dv.right = cam->transform()->right();
-    dv.up = cam->transform()->up();
-    dv.forward = cam->transform()->forward();
-    dv.pixelsPerUnitAtOne =
-        static_cast<float>(H) * 0.5f / std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f);
-    dv.screenHeight = static_cast<float>(H);
+// The camera's matrices, frustum and facing for this frame.
+void RenderModule::Impl::setView() {
+  viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+  camPos = cam->transform()->position();
+  frustumPlanes(viewProj, planes);
+  view.position = camPos;
+  view.right = cam->transform()->right();
+  view.up = cam->transform()->up();
+  view.forward = cam->transform()->forward();
+  view.pixelsPerUnitAtOne = static_cast<float>(viewH) * 0.5f / std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f);
+  view.screenHeight = static_cast<float>(viewH);
+  instanceBase = 0;
+}
 
-    // --- meshes ---
-    for (MeshRenderer* mr : meshes) {
-      auto* mf = mr->GetComponent<MeshFilter>();
-      if (!mf || !mf->mesh || mf->mesh->indices.empty()) continue;
-      Bounds b = mr->bounds();
-      if (!visible(planes, b)) continue;
-      // Smaller on screen than a pixel across (a far racer's eyes): its triangles would cost
-      // the vertex stage and draw nothing one could see.
-      const float distance = Vector3::Distance(b.center, I.camPos);
-      if (b.extents.magnitude() * dv.pixelsPerUnitAtOne < kMinPixelRadius * distance) continue;
-      Material* mat = mr->materials.empty() || !mr->materials[0] ? nullptr : mr->materials[0].get();
-      static Material fallback;
-      if (!mat) mat = &fallback;
-      const bool far = mf->farMesh && !mf->farMesh->indices.empty() && distance > mf->farDistance;
-      MeshItem it{mr, far ? mf->farMesh.get() : mf->mesh.get(), mat, mr->transform()->localToWorldMatrix(), distance};
-      (mat->transparent || mat->color.a < 0.999f ? I.transparent : I.opaque).push_back(it);
-      if (mr->keepSharp && mask) I.sharp.push_back(it);
+// The meshes in view, sorted into the opaque, see-through and sharp lists, and the blob
+// shadows of those that cast one.
+void RenderModule::Impl::cullMeshes(const RenderScene& scene, const RenderModule& owner) {
+  opaque.clear();
+  transparent.clear();
+  sharp.clear();
+  shadows.clear();
+  static Material fallback;
+  for (MeshRenderer* mr : scene.meshes()) {
+    const MeshFilter* mf = mr->filter();
+    if (!mf || !mf->mesh || mf->mesh->indices.empty()) continue;
+    const Matrix4x4 model = mr->transform()->localToWorldMatrix();
+    const Bounds b = Renderer::WorldBounds(model, mf->mesh->bounds());
+    if (!visible(planes, b)) continue;
+    // Smaller on screen than a pixel across (a far racer's eyes): its triangles would cost
+    // the vertex stage and draw nothing one could see.
+    const float distance = Vector3::Distance(b.center, camPos);
+    if (b.extents.magnitude() * view.pixelsPerUnitAtOne < kMinPixelRadius * distance) continue;
+    Material* mat = mr->materials.empty() || !mr->materials[0] ? &fallback : mr->materials[0].get();
+    const bool far = mf->farMesh && !mf->farMesh->indices.empty() && distance > mf->farDistance;
+    MeshItem it{mr, far ? mf->farMesh.get() : mf->mesh.get(), mat, model, distance};
+    (mat->transparent || mat->color.a < 0.999f ? transparent : opaque).push_back(it);
+    if (mr->keepSharp && mask) sharp.push_back(it);
+    if (mr->castShadows && !mat->transparent) blobShadow(b, owner);
+  }
+  std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.distance < b.distance;
+  });
+  std::sort(transparent.begin(), transparent.end(),
+            [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
+  std::sort(sharp.begin(), sharp.end(), [](const MeshItem& a, const MeshItem& b) { return maskKey(a) < maskKey(b); });
+}
 
-      // Blob shadow on the ground below.
-      if (mr->castShadows && !mat->transparent) {
-        Vector3 size = b.size();
-        float wide = std::max(size.x, size.z);
-        if (wide > kMaxShadowCaster || wide < kMinShadowCaster || size.y < 0.05f * wide) continue;
-        Vector3 ground{b.center.x, b.min().y, b.center.z}, normal = Vector3::up();
-        float height = 0.f;
-        if (groundProbe) {
-          Vector3 hit, n;
-          if (!groundProbe(Vector3(b.center.x, b.min().y + 0.05f, b.center.z), hit, n)) continue;
-          height = std::max(0.f, b.min().y - hit.y);
-          ground = hit;
-          normal = n.normalized();
-        }
-        float fade = Mathf::Clamp01(1.f - height / 8.f);
-        if (fade <= 0.f) continue;
-        float radius = wide * 0.62f * (1.f + height * 0.08f);
-        Vector3 t1 = Vector3::Cross(normal, std::fabs(normal.z) < 0.9f ? Vector3::forward() : Vector3::right())
-                         .normalized() * radius;
-        Vector3 t2 = Vector3::Cross(normal, t1).normalized() * radius;
-        Vector3 c = ground + normal * 0.04f;
-        I.shadows.begin(I.blob.get(), BlendMode::Alpha, 0.f);
-        Vector3 q[4] = {c - t1 - t2, c - t1 + t2, c + t1 + t2, c + t1 - t2};
-        I.shadows.quad(q, {0, 0}, {1, 1}, Color(0.02f, 0.03f, 0.08f, 0.6f * fade));
-      }
+// A blob shadow on the ground below a mesh of these bounds, unless it is too big, too small,
+// too flat or too high above the ground for one.
+void RenderModule::Impl::blobShadow(const Bounds& b, const RenderModule& owner) {
+  Vector3 size = b.size();
+  float wide = std::max(size.x, size.z);
+  if (wide > kMaxShadowCaster || wide < kMinShadowCaster || size.y < 0.05f * wide) return;
+  Vector3 ground{b.center.x, b.min().y, b.center.z}, normal = Vector3::up();
+  float height = 0.f;
+  if (owner.groundProbe) {
+    Vector3 hit, n;
+    if (!owner.groundProbe(Vector3(b.center.x, b.min().y + 0.05f, b.center.z), hit, n)) return;
+    height = std::max(0.f, b.min().y - hit.y);
+    ground = hit;
+    normal = n.normalized();
+  }
+  float fade = Mathf::Clamp01(1.f - height / 8.f);
+  if (fade <= 0.f) return;
+  float radius = wide * 0.62f * (1.f + height * 0.08f);
+  Vector3 t1 =
+      Vector3::Cross(normal, std::fabs(normal.z) < 0.9f ? Vector3::forward() : Vector3::right()).normalized() * radius;
+  Vector3 t2 = Vector3::Cross(normal, t1).normalized() * radius;
+  Vector3 c = ground + normal * 0.04f;
+  shadows.begin(blob.get(), BlendMode::Alpha, 0.f);
+  Vector3 q[4] = {c - t1 - t2, c - t1 + t2, c + t1 + t2, c + t1 - t2};
+  shadows.quad(q, {0, 0}, {1, 1}, Color(0.02f, 0.03f, 0.08f, 0.6f * fade));
+}
+
+// Every instance of the three mesh lists, in drawing order, into one buffer.
+void RenderModule::Impl::uploadInstances() {
+  instanceData.clear();
+  instanceData.reserve((opaque.size() + transparent.size() + sharp.size()) * kInstanceFloats);
+  for (auto* list : {&opaque, &transparent, &sharp})
+    for (const MeshItem& it : *list) {
+      instanceData.insert(instanceData.end(), it.model.data(), it.model.data() + 16);
+      Matrix4x4 inv = it.model.inverse();
+      for (int c = 0; c < 3; ++c)  // column c of the transpose is row c of the inverse
+        for (int r = 0; r < 3; ++r) instanceData.push_back(inv.m[r][c]);
     }
-    std::sort(I.opaque.begin(), I.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-      if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-      if (a.material != b.material) return a.material < b.material;
-      if (a.mesh != b.mesh) return a.mesh < b.mesh;
-      return a.distance < b.distance;
-    });
-    std::sort(I.transparent.begin(), I.transparent.end(),
-              [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
-    // The mask pass draws shapes, not colours: the same mesh drawn the same way is one call.
-    auto maskKey = [](const MeshItem& a) {
-      return std::tuple(a.material->mainTexture != nullptr, a.material->doubleSided, a.mesh);
-    };
-    std::sort(I.sharp.begin(), I.sharp.end(),
-              [&](const MeshItem& a, const MeshItem& b) { return maskKey(a) < maskKey(b); });
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+               GL_STREAM_DRAW);
+}
 
-    I.instanceData.clear();
-    I.instanceData.reserve((I.opaque.size() + I.transparent.size() + I.sharp.size()) * kInstanceFloats);
-    for (auto* list : {&I.opaque, &I.transparent, &I.sharp})
-      for (const MeshItem& it : *list) {
-        I.instanceData.insert(I.instanceData.end(), it.model.data(), it.model.data() + 16);
-        Matrix4x4 inv = it.model.inverse();
-        for (int c = 0; c < 3; ++c)  // column c of the transpose is row c of the inverse
-          for (int r = 0; r < 3; ++r) I.instanceData.push_back(inv.m[r][c]);
-      }
-    glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.instanceData.size() * sizeof(float)),
-                 I.instanceData.data(), GL_STREAM_DRAW);
+// Both mesh programs get the frame's values; each batch then uses the one it needs.
+void RenderModule::Impl::setMeshUniforms() {
+  const RenderSettings& rs = *settings;
+  for (GlProgram* p : {&meshProgram, &flatProgram}) {
+    p->use();
+    glUniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, viewProj.data());
+    setVec3(*p, "u_camPos", camPos);
+    setVec3(*p, "u_lightDir", lightDir);
+    setColor3(*p, "u_lightColor", lightColor);
+    setColor3(*p, "u_ambientSky", rs.ambient);
+    setColor3(*p, "u_ambientGround", rs.ambient * 0.55f);
+    glUniform4f(p->loc("u_fog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f, 0.f);
+    setColor3(*p, "u_fogColor", rs.fogColor);
+  }
+  meshProgram.use();
+  glUniform1i(meshProgram.loc("u_tex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+}
 
-    // Both mesh programs get the frame's values; each batch then uses the one it needs.
-    for (GlProgram* p : {&I.meshProgram, &I.flatProgram}) {
-      p->use();
-      glUniformMatrix4fv(p->loc("u_viewProj"), 1, GL_FALSE, I.viewProj.data());
-      setVec3(*p, "u_camPos", I.camPos);
-      setVec3(*p, "u_lightDir", I.lightDir);
-      setColor3(*p, "u_lightColor", I.lightColor);
-      setColor3(*p, "u_ambientSky", rs.ambient);
-      setColor3(*p, "u_ambientGround", rs.ambient * 0.55f);
-      glUniform4f(p->loc("u_fog"), rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f, 0.f);
-      setColor3(*p, "u_fogColor", rs.fogColor);
-    }
-    I.meshProgram.use();
-    glUniform1i(I.meshProgram.loc("u_tex"), 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    size_t instanceBase = 0;
-    // Neighbours of one mesh and material go in one instanced call (SameMaterial); for the sharp
-    // mask (SameShape) one mesh drawn the same way is enough, whatever its colour.
-    enum class Batch { None, SameMaterial, SameShape };
-    auto drawList = [&](std::vector<MeshItem>& list, Batch batch) {
-      GlProgram* current = nullptr;
-      size_t i = 0;
-      while (i < list.size()) {
-        size_t j = i + 1;
-        if (batch == Batch::SameMaterial)
-          while (j < list.size() && list[j].mesh == list[i].mesh && list[j].material == list[i].material) ++j;
-        if (batch == Batch::SameShape)
-          while (j < list.size() && maskKey(list[j]) == maskKey(list[i])) ++j;
-        const Material& m = *list[i].material;
-        const GpuCache::MeshGpu& g = I.cache.mesh(*list[i].mesh);
-        // Untextured meshes finish their colour per vertex (the flat program).
-        GlProgram& mp = m.mainTexture ? I.meshProgram : I.flatProgram;
-        if (&mp != current) mp.use(), current = &mp;
-        if (m.doubleSided)
-          glDisable(GL_CULL_FACE);
-        else
-          glEnable(GL_CULL_FACE);
-        glUniform4f(mp.loc("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform1f(mp.loc("u_rimLerp"), m.GetFloat("_RimLerp"));
-        setColor3(mp, "u_rimColor", m.colors.count("_RimColor") ? m.GetColor("_RimColor") : kDefaultRim);
-        bool unlit = m.shader == "Unlit" || m.shader == "Sprite" || m.shader == "Particle";
-        glUniform1f(mp.loc("u_unlit"), unlit ? 1.f : 0.f);
-        glUniform1i(mp.loc("u_twoSided"), m.doubleSided ? 1 : 0);
-        if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, I.cache.texture(m.mainTexture.get()));
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
-        const size_t stride = kInstanceFloats * sizeof(float), base = (instanceBase + i) * stride;
-        for (int k = 0; k < 7; ++k) {
-          GLuint loc = static_cast<GLuint>(4 + k);
-          size_t offset = k < 4 ? static_cast<size_t>(k) * 16 : 64 + static_cast<size_t>(k - 4) * 12;
-          glEnableVertexAttribArray(loc);
-          glVertexAttribPointer(loc, k < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                                reinterpret_cast<void*>(base + offset));
-          glVertexAttribDivisor(loc, 1);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-        ++stats_.drawCalls;
-        stats_.meshes += static_cast<int>(j - i);
-        if (batch != Batch::SameShape) stats_.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(j - i);
-        i = j;
-      }
-      instanceBase += list.size();
-    };
-    glEnable(GL_CULL_FACE);
-    drawList(I.opaque, Batch::SameMaterial);
-
-    // The sky after the opaque meshes, at the far plane: only pixels nothing covered pay for it.
-    if (cam->clearSkybox) {
-      glDepthMask(GL_FALSE);
+// One of the mesh lists, in its order, batched as `batch` allows; its instances follow the
+// lists drawn before it in the instance buffer.
+void RenderModule::Impl::drawMeshes(std::vector<MeshItem>& list, Batch batch) {
+  GlProgram* current = nullptr;
+  size_t i = 0;
+  while (i < list.size()) {
+    size_t j = i + 1;
+    if (batch == Batch::SameMaterial)
+      while (j < list.size() && list[j].mesh == list[i].mesh && list[j].material == list[i].material) ++j;
+    if (batch == Batch::SameShape)
+      while (j < list.size() && maskKey(list[j]) == maskKey(list[i])) ++j;
+    const Material& m = *list[i].material;
+    const GpuCache::MeshGpu& g = cache.mesh(*list[i].mesh);
+    // Untextured meshes finish their colour per vertex (the flat program).
+    GlProgram& mp = m.mainTexture ? meshProgram : flatProgram;
+    if (&mp != current) mp.use(), current = &mp;
+    if (m.doubleSided)
       glDisable(GL_CULL_FACE);
-      I.skyProgram.use();
-      glUniformMatrix4fv(I.skyProgram.loc("u_invViewProj"), 1, GL_FALSE, I.viewProj.inverse().data());
-      setVec3(I.skyProgram, "u_camPos", I.camPos);
-      setColor3(I.skyProgram, "u_top", rs.skyTop);
-      setColor3(I.skyProgram, "u_horizon", rs.skyHorizon);
-      setColor3(I.skyProgram, "u_ground", rs.fog ? rs.fogColor : rs.skyHorizon);
-      glUniform4f(I.skyProgram.loc("u_fog"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? 1.f : 0.f);
-      setVec3(I.skyProgram, "u_lightDir", I.lightDir);
-      setColor3(I.skyProgram, "u_lightColor", I.lightColor);
-      // Cells of about 48 pixels: the gradient is smooth at that size.
-      const int columns = std::max(4, W / 48), rows = std::max(4, H / 48);
-      glUniform2f(I.skyProgram.loc("u_cells"), static_cast<float>(columns), static_cast<float>(rows));
-      glBindVertexArray(I.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
-      ++stats_.drawCalls;
-      glDepthMask(GL_TRUE);
+    else
+      glEnable(GL_CULL_FACE);
+    glUniform4f(mp.loc("u_color"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(mp.loc("u_rimLerp"), m.GetFloat("_RimLerp"));
+    setColor3(mp, "u_rimColor", m.colors.count("_RimColor") ? m.GetColor("_RimColor") : kDefaultRim);
+    bool unlit = m.shader == "Unlit" || m.shader == "Sprite" || m.shader == "Particle";
+    glUniform1f(mp.loc("u_unlit"), unlit ? 1.f : 0.f);
+    glUniform1i(mp.loc("u_twoSided"), m.doubleSided ? 1 : 0);
+    if (m.mainTexture) glBindTexture(GL_TEXTURE_2D, cache.texture(m.mainTexture.get()));
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t stride = kInstanceFloats * sizeof(float), base = (instanceBase + i) * stride;
+    for (int k = 0; k < 7; ++k) {
+      GLuint loc = static_cast<GLuint>(4 + k);
+      size_t offset = k < 4 ? static_cast<size_t>(k) * 16 : 64 + static_cast<size_t>(k - 4) * 12;
+      glEnableVertexAttribArray(loc);
+      glVertexAttribPointer(loc, k < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                            reinterpret_cast<void*>(base + offset));
+      glVertexAttribDivisor(loc, 1);
     }
-
-    // Shadows darken what is already drawn; they never write depth.
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.f, -2.f);
-    I.dynProgram.use();
-    glUniformMatrix4fv(I.dynProgram.loc("u_viewProj"), 1, GL_FALSE, I.viewProj.data());
-    setVec3(I.dynProgram, "u_camPos", I.camPos);
-    stats_.drawCalls += I.drawDynamic(I.shadows, true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-
-    // See-through meshes, far to near.
-    drawList(I.transparent, Batch::None);
-
-    // Sprites, particles, labels and lines, far to near.
-    for (SpriteRenderer* s : sprites)
-      if (visible(planes, s->bounds())) I.dynamic.addSprite(*s, dv), ++stats_.sprites;
-    for (ParticleSystem* ps : particles)
-      if (visible(planes, ps->bounds())) {
-        I.dynamic.addParticles(*ps, dv, I.spark.get());
-        stats_.particles += ps->particleCount();
-      }
-    for (TextMesh* t : texts) {
-      if (!I.dynamic.addText(*t, dv)) {
-        if (!I.fontWarned) Debug::LogWarning("3D text labels are not drawn: the default font is missing");
-        I.fontWarned = true;
-      } else {
-        ++stats_.texts;
-      }
-    }
-    for (LineRenderer* l : lines) I.dynamic.addLine(*l, dv);
-    I.dynamic.sortBackToFront();
-    I.dynProgram.use();
-    stats_.drawCalls += I.drawDynamic(I.dynamic, true);
-
-    // The sharp mask: the sharp meshes again, alpha only, where their depth is the nearest.
-    if (!I.sharp.empty()) {
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-      glDisable(GL_BLEND);
-      drawList(I.sharp, Batch::SameShape);
-    }
-    glDepthMask(GL_TRUE);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+    ++stats->drawCalls;
+    stats->meshes += static_cast<int>(j - i);
+    if (batch != Batch::SameShape) stats->triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(j - i);
+    i = j;
   }
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  instanceBase += list.size();
+}
 
-  // --- the effects' passes, as they asked for them; the last picture reaches the window ---
-  if (throughEffects) {
-    // The scene went into a picture of its own: the last frame leaves the window only now,
-    // so the rasteriser finished it while this one's scene was being handed over.
-    if (beforeDraw) beforeDraw();
-    bool onWindow = false;
-    for (size_t k = 0; k < I.passCount; ++k) {
-      const Impl::Pass& p = I.passes[k];
-      GLuint dst = p.dst == Impl::kWindow ? 0 : I.targets[p.dst].fbo;
-      I.blit(I.targets[p.src].color, W, H, dst, W, H, p.copy ? nullptr : &p.material);
-      onWindow |= p.dst == Impl::kWindow;
-      ++stats_.drawCalls;
+void RenderModule::Impl::drawSky() {
+  const RenderSettings& rs = *settings;
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  skyProgram.use();
+  glUniformMatrix4fv(skyProgram.loc("u_invViewProj"), 1, GL_FALSE, viewProj.inverse().data());
+  setVec3(skyProgram, "u_camPos", camPos);
+  setColor3(skyProgram, "u_top", rs.skyTop);
+  setColor3(skyProgram, "u_horizon", rs.skyHorizon);
+  setColor3(skyProgram, "u_ground", rs.fog ? rs.fogColor : rs.skyHorizon);
+  glUniform4f(skyProgram.loc("u_fog"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? 1.f : 0.f);
+  setVec3(skyProgram, "u_lightDir", lightDir);
+  setColor3(skyProgram, "u_lightColor", lightColor);
+  // Cells of about 48 pixels: the gradient is smooth at that size.
+  const int columns = std::max(4, viewW / 48), rows = std::max(4, viewH / 48);
+  glUniform2f(skyProgram.loc("u_cells"), static_cast<float>(columns), static_cast<float>(rows));
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
+  ++stats->drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+// Shadows darken what is already drawn; they never write depth.
+void RenderModule::Impl::drawShadows() {
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.f, -2.f);
+  dynProgram.use();
+  glUniformMatrix4fv(dynProgram.loc("u_viewProj"), 1, GL_FALSE, viewProj.data());
+  setVec3(dynProgram, "u_camPos", camPos);
+  stats->drawCalls += drawDynamic(shadows, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Sprites, particles, labels and lines, far to near.
+void RenderModule::Impl::drawSeeThrough(const RenderScene& scene) {
+  dynamic.clear();
+  for (SpriteRenderer* s : scene.sprites())
+    if (visible(planes, s->bounds())) dynamic.addSprite(*s, view), ++stats->sprites;
+  for (ParticleSystem* ps : scene.particles())
+    if (ps->particleCount() > 0 && visible(planes, ps->bounds())) {
+      dynamic.addParticles(*ps, view, spark.get());
+      stats->particles += ps->particleCount();
     }
-    if (!onWindow) I.blit(I.targets[I.chainEnd].color, W, H, 0, W, H, nullptr);
+  for (TextMesh* t : scene.texts()) {
+    if (!dynamic.addText(*t, view)) {
+      if (!fontWarned) Debug::LogWarning("3D text labels are not drawn: the default font is missing");
+      fontWarned = true;
+    } else {
+      ++stats->texts;
+    }
   }
+  for (LineRenderer* l : scene.lines()) dynamic.addLine(*l, view);
+  dynamic.sortBackToFront();
+  dynProgram.use();
+  stats->drawCalls += drawDynamic(dynamic, true);
+}
 
-  // --- the interface on top, in engine screen pixels ---
+// The sharp mask: the sharp meshes again, alpha only, where their depth is the nearest.
+void RenderModule::Impl::drawSharpMask() {
+  if (sharp.empty()) return;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glDisable(GL_BLEND);
+  drawMeshes(sharp, Batch::SameShape);
+}
+
+// The interface on top, in engine screen pixels: the canvases, then the overlay.
+void RenderModule::Impl::drawInterface(Engine& engine, const UiDrawList& overlay) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, W, H);
+  glViewport(0, 0, viewW, viewH);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   UiDrawList list;
-  CollectUi(engine_, list);
-  I.ui.clear();
+  CollectUi(engine, list);
+  ui.clear();
   auto addQuads = [&](const UiDrawList& l) {
     for (const UiQuad& q : l.quads) {
-      I.ui.begin(q.texture.get(), BlendMode::Alpha, 0.f);
+      ui.begin(q.texture.get(), BlendMode::Alpha, 0.f);
       Vector3 c[4] = {q.corners[0], q.corners[1], q.corners[2], q.corners[3]};
-      I.ui.quad(c, q.uv0, q.uv1, q.color);
+      ui.quad(c, q.uv0, q.uv1, q.color);
     }
   };
   addQuads(list);
-  addQuads(overlay_);
-  stats_.uiQuads = static_cast<int>(I.ui.items.size());
-  if (!I.ui.empty()) {
-    float sw = static_cast<float>(std::max(1, engine_.screenWidth()));
-    float sh = static_cast<float>(std::max(1, engine_.screenHeight()));
+  addQuads(overlay);
+  stats->uiQuads = static_cast<int>(ui.items.size());
+  if (!ui.empty()) {
+    float sw = static_cast<float>(std::max(1, engine.screenWidth()));
+    float sh = static_cast<float>(std::max(1, engine.screenHeight()));
     Matrix4x4 ortho = Matrix4x4::Ortho(0.f, sw, 0.f, sh, -1.f, 1.f);
-    I.dynProgram.use();
-    glUniformMatrix4fv(I.dynProgram.loc("u_viewProj"), 1, GL_FALSE, ortho.data());
-    setVec3(I.dynProgram, "u_camPos", Vector3::zero());
-    stats_.drawCalls += I.drawDynamic(I.ui, false);
+    dynProgram.use();
+    glUniformMatrix4fv(dynProgram.loc("u_viewProj"), 1, GL_FALSE, ortho.data());
+    setVec3(dynProgram, "u_camPos", Vector3::zero());
+    stats->drawCalls += drawDynamic(ui, false);
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+// Draws the items of `g` in order, neighbours drawn the same way in one call; returns the
+// calls made.
+int RenderModule::Impl::drawDynamic(DynamicGeometry& g, bool fog) {
+  int calls = 0;
+  if (g.empty()) return 0;
+  glBindVertexArray(dynVao);
+  glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(DynamicGeometry::Vertex)),
+               g.vertices.data(), GL_STREAM_DRAW);
+  dynProgram.use();
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(dynProgram.loc("u_tex"), 0);
+  const RenderSettings& rs = *settings;
+  setColor3(dynProgram, "u_fogColor", rs.fogColor);
+  size_t i = 0;
+  while (i < g.items.size()) {
+    const auto& it = g.items[i];
+    size_t first = it.first, count = it.count, j = i + 1;
+    // Neighbours drawn the same way and laid out back to back go in one call.
+    while (j < g.items.size() && g.items[j].texture == it.texture && g.items[j].blend == it.blend &&
+           g.items[j].first == first + count) {
+      count += g.items[j].count;
+      ++j;
+    }
+    bool add = it.blend == BlendMode::Additive;
+    glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glUniform4f(dynProgram.loc("u_fog"), rs.fogStart, rs.fogEnd, fog && rs.fog ? 1.f : 0.f, add ? 1.f : 0.f);
+    glBindTexture(GL_TEXTURE_2D, cache.texture(it.texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++calls;
+    i = j;
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  return calls;
 }
 
 }  // namespace hr

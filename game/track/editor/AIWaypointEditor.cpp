@@ -10,7 +10,7 @@ void AIWaypointEditor::Rename() {
 
 void AIWaypointEditor::ShowOrHide() {
   for (hr::Transform* child : transform()->children())
-    if (auto* r = child->gameObject()->GetComponent<hr::Renderer>()) r->enabled = !r->enabled;
+    if (auto* r = child->gameObject()->GetComponent<hr::Renderer>()) r->set_enabled(!r->enabled());
 }
 
 void AIWaypointEditor::visit(hr::FieldVisitor& v) {

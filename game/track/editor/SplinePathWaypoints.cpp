@@ -18,7 +18,7 @@ void SplinePathWaypoints::Start() {
   for (int k = 1;; ++k) {
     hr::GameObject* wp = hr::GameObject::Find("/" + m_waypointFolder + "/WP_" + std::to_string(k));
     if (!wp) break;
-    if (auto* r = wp->GetComponent<hr::Renderer>()) r->enabled = true;
+    if (auto* r = wp->GetComponent<hr::Renderer>()) r->set_enabled(true);
   }
 }
 
@@ -94,7 +94,7 @@ int SplinePathWaypoints::Generate(hr::Transform* under, const std::function<hr::
       t->set_localScale(cp->localScale());
       go->set_tag(cp->gameObject()->tag());
     }
-    if (auto* r = go->GetComponent<hr::Renderer>()) r->enabled = show;
+    if (auto* r = go->GetComponent<hr::Renderer>()) r->set_enabled(show);
     previous = t;
     ++made;
   }

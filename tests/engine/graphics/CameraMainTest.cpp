@@ -21,9 +21,9 @@ TEST(CameraMain, FollowsTheCameraThatQualifies) {
   Camera* a = camera("A");
   Camera* b = camera("B");
   EXPECT_EQ(Camera::main(), a);
-  a->enabled = false;
+  a->set_enabled(false);
   EXPECT_EQ(Camera::main(), b);
-  a->enabled = true;
+  a->set_enabled(true);
   EXPECT_EQ(Camera::main(), b);  // kept while it qualifies
   b->gameObject()->SetActive(false);
   EXPECT_EQ(Camera::main(), a);

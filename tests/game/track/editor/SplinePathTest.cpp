@@ -63,7 +63,7 @@ class SplineFixture : public ::testing::Test {
     hr::GameObject* g = engine.createObject(name);
     g->transform()->SetParent(folder->transform(), false);
     g->transform()->set_position(at);
-    g->AddComponent<hr::MeshRenderer>()->enabled = false;
+    g->AddComponent<hr::MeshRenderer>()->set_enabled(false);
     return g;
   }
   // As a scene sets it up: the fields first, then creation.
@@ -128,7 +128,7 @@ TEST_F(SplineFixture, TheBuildLaysOneWaypointPerCurvePointAndRemovesTheControlPo
   }
   for (size_t i = 6; i < 12; ++i) EXPECT_EQ(wps[i]->tag(), "Mount");
   EXPECT_EQ(wps[12]->tag(), "Untagged");
-  for (auto* w : wps) EXPECT_FALSE(w->GetComponent<hr::Renderer>()->enabled) << "hidden without show";
+  for (auto* w : wps) EXPECT_FALSE(w->GetComponent<hr::Renderer>()->enabled()) << "hidden without show";
 
   hr::Ref<hr::GameObject> first(cps[0]);
   EXPECT_EQ(cps[0]->name(), "WP_1_original");

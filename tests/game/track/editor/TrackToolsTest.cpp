@@ -65,13 +65,13 @@ TEST_F(ToolsFixture, WaypointScriptTurnsEveryChildFromItsOwnAngles) {
 TEST_F(ToolsFixture, RenameNumbersFromOneAndShowOrHideFlipsEachRenderer) {
   auto* tool = parent->AddComponent<AIWaypointEditor>();
   for (const char* n : {"x", "P7", "WP_9"}) child(n)->AddComponent<hr::MeshRenderer>();
-  parent->transform()->GetChild(1)->gameObject()->GetComponent<hr::Renderer>()->enabled = false;
+  parent->transform()->GetChild(1)->gameObject()->GetComponent<hr::Renderer>()->set_enabled(false);
   tool->Rename();
   EXPECT_EQ(names(), "WP_1 WP_2 WP_3 ");
   tool->ShowOrHide();
   std::string shown;
   for (hr::Transform* t : parent->transform()->children())
-    shown += t->gameObject()->GetComponent<hr::Renderer>()->enabled ? "1" : "0";
+    shown += t->gameObject()->GetComponent<hr::Renderer>()->enabled() ? "1" : "0";
   EXPECT_EQ(shown, "010");
 }
 
