@@ -86,7 +86,7 @@ std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
   PlayerSystem* p = race.find(e);
   if (!p) return std::nullopt;
   hr::RaceResult r;
-  r.outcome = p->IsDie() ? "lose" : (p->GetScoreBoard() && !p->startMove ? "win" : "running");
+  r.outcome = p->IsDie() ? "lose" : (p->HasWon() ? "win" : "running");
   r.rank = p->curRank;
   if (UIManager* ui = race.ui.get()) {
     r.raceMoney = ui->curLevelWinMoneyNum;

@@ -19,6 +19,7 @@
 #include "game/opponents/EnemyCollider.h"
 #include "game/opponents/EnemyPose.h"
 #include "game/opponents/EnemyType.h"
+#include "game/player/BandSpin.h"
 
 using hr::Color;
 using hr::GameObject;
@@ -236,10 +237,13 @@ GameObject* BuildTemplate(Style style) {
   pose->anim = anim;
   pose->enemy = enemy;
   pose->ball = ball->transform();
-  pose->band = band->transform();
   pose->handL = hands[0]->transform();
   pose->handR = hands[1]->transform();
-  pose->radius = kRadius;
+  auto* spin = body->AddComponent<BandSpin>();
+  spin->anim = anim;
+  spin->band = band->transform();
+  spin->racer = enemy;
+  spin->radius = kRadius;
 
   enemy->renders = {SceneKit::RendererOf(skin), hatColour};
   enemy->typeFlag = flag->transform();

@@ -11,6 +11,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/player/BandSpin.h"
 #include "game/player/PlayerCollider.h"
 #include "game/player/PlayerHand.h"
 #include "game/player/PlayerHandCollider.h"
@@ -169,13 +170,11 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
     acc.push_back(fx);
   }
 
-  // The belly band spins with the speed, so the ball reads as rolling down the hill.
-  hr::Ref<hr::Transform> bandRef = band->transform();
-  hr::Ref<PlayerSystem> psRef = ps;
-  ainm->onAnimate = [bandRef, psRef](hr::Animator&, float dt) {
-    if (!bandRef || !psRef || !psRef->startMove) return;
-    bandRef->Rotate(Vector3(0, psRef->moveSpeed / kRadius * hr::Mathf::Rad2Deg * dt, 0));
-  };
+  auto* spin = body->AddComponent<BandSpin>();
+  spin->anim = ainm;
+  spin->band = band->transform();
+  spin->racer = ps;
+  spin->radius = kRadius;
 
   // The leader's crown is worn on the head, around the hat, so it leans and flips with the body;
   // floating higher, it lined up with the road far ahead in the chase view.

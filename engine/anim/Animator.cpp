@@ -1,6 +1,5 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/core/Time.h"
 
 namespace hr {
 namespace {
@@ -32,10 +31,6 @@ bool Animator::ConsumeTrigger(const std::string& name) {
   if (!t || !t->set) return false;
   t->set = false;
   return true;
-}
-
-void Animator::Update() {
-  if (onAnimate) onAnimate(*this, Time::deltaTime() * speed);
 }
 
 void Animator::visit(FieldVisitor& v) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -8,11 +7,10 @@
 
 namespace hr {
 
-// Named animation parameters (floats, ints, bools, triggers) and a per-frame posing hook.
-// There is no skeletal playback: the object's look is driven procedurally, either by a game
-// component that reads the parameters or by `onAnimate`, which runs once per frame while the
-// animator is enabled. Disabling the animator (set_enabled(false)) freezes the pose: the hook
-// stops running, while parameters can still be set and read.
+// Named animation parameters (floats, ints, bools, triggers). There is no skeletal playback:
+// the object's look is driven procedurally by game components that read the parameters once
+// per frame while the animator is enabled. Disabling the animator (set_enabled(false))
+// freezes the pose, while parameters can still be set and read.
 //
 // Setting a parameter creates it; reading one that was never set gives 0 / false. A set of a
 // different type replaces the old value.
@@ -35,13 +33,9 @@ class Animator : public Behaviour {
   bool ConsumeTrigger(const std::string& name);
   bool HasParameter(const std::string& name) const { return params_.count(name) != 0; }
 
-  // Playback rate handed to the posing hook (dt × speed).
+  // Playback rate: posing components advance by the frame time × speed.
   float speed = 1.f;
-  // Called each Update while enabled, with the animator and the scaled frame time × speed.
-  // Not copied by Instantiate: it usually captures the original's objects.
-  std::function<void(Animator&, float)> onAnimate;
 
-  void Update() override;
   void visit(FieldVisitor& v) override;
 
  private:

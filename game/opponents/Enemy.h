@@ -8,6 +8,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/math/Vector3.h"
 #include "framework/events/OnEvent.h"
+#include "game/player/BandSpin.h"
 #include "game/opponents/EnemyType.h"
 
 namespace hr {
@@ -22,7 +23,7 @@ class Collider;
 // it; every frame it tells the spawner whether it is in front of the player and re-draws its
 // target speed now and then. It never steers sideways of its own: its line across the road
 // is the one it starts on. Contacts reach it through the `EnemyCollider` on its trigger.
-class Enemy : public hr::Behaviour {
+class Enemy : public hr::Behaviour, public RollingRacer {
   HR_COMPONENT(Enemy)
 
  public:
@@ -82,6 +83,8 @@ class Enemy : public hr::Behaviour {
   void OnDestroy() override;
   bool OnMessage(const std::string& method, const std::any& value) override;
   void visit(hr::FieldVisitor& v) override;
+  bool rolling() const override { return startMove; }
+  float rollSpeed() const override { return moveSpeed; }
 
  private:
   // The player lies behind it as it faces: picks the speed ceiling and decides knock-outs.

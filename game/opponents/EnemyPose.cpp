@@ -4,13 +4,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "game/opponents/Enemy.h"
 
 using hr::Quaternion;
 using hr::Vector3;
-namespace Mathf = hr::Mathf;
 
 void EnemyPose::Start() {
   if (handL) handRestL_ = handL->localPosition();
@@ -20,8 +18,6 @@ void EnemyPose::Start() {
 void EnemyPose::LateUpdate() {
   if (!anim || !anim->isActiveAndEnabled()) return;
   const float dt = hr::Time::deltaTime() * anim->speed;
-  if (band && enemy && enemy->startMove)
-    band->Rotate(Vector3(0.f, enemy->moveSpeed / radius * Mathf::Rad2Deg * dt, 0.f));
   if (ball) {
     // Lean into the turn: a right turn tips the top to the right.
     Quaternion lean = Quaternion::Euler(0.f, 0.f, -anim->GetFloat("Turn") * maxLean);
@@ -47,9 +43,7 @@ void EnemyPose::visit(hr::FieldVisitor& v) {
   v("anim", anim);
   v("enemy", enemy);
   v("ball", ball);
-  v("band", band);
   v("handL", handL);
   v("handR", handR);
-  v("radius", radius);
   v("maxLean", maxLean);
 }

@@ -8,8 +8,8 @@ class Animator;
 class Enemy;
 
 // Poses an opponent from its animator's parameters, once per frame while the animator is
-// enabled: the band rolls with the speed, the ball leans into "Turn", the hands tuck back
-// under "Accelerate" and wave under "Standup". A knock-out disables the animator and so
+// enabled: the ball leans into "Turn", the hands tuck back under "Accelerate" and wave under
+// "Standup" (its band spins with BandSpin, as the player's does). A knock-out disables the animator and so
 // freezes the pose for the rag-doll.
 class EnemyPose : public hr::Behaviour {
   HR_COMPONENT(EnemyPose)
@@ -17,11 +17,9 @@ class EnemyPose : public hr::Behaviour {
  public:
   hr::Ref<hr::Animator> anim;
   hr::Ref<Enemy> enemy;
-  hr::Ref<hr::Transform> ball;   // leans; its radius turns speed into roll
-  hr::Ref<hr::Transform> band;   // rolls about its own up axis
+  hr::Ref<hr::Transform> ball;  // leans
   hr::Ref<hr::Transform> handL;
   hr::Ref<hr::Transform> handR;
-  float radius = 0.9f;
   float maxLean = 18.f;  // degrees at a full turn value
 
   void Start() override;

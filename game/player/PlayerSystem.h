@@ -7,6 +7,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
 #include "framework/singleton/TMonoSingleton.h"
+#include "game/player/BandSpin.h"
 #include "game/player/SpeedType.h"
 
 namespace hr {
@@ -22,7 +23,7 @@ class Score;
 // waypoints, the finger and its flags, and moves its character controller by it; contacts
 // reach it through the relays on its colliders and only set flags and values that the step
 // and the per-frame logic read. The engine's physics never moves it directly.
-class PlayerSystem : public Korvane::Game::TMonoSingleton<PlayerSystem> {
+class PlayerSystem : public Korvane::Game::TMonoSingleton<PlayerSystem>, public RollingRacer {
   HR_COMPONENT(PlayerSystem)
 
  public:
@@ -110,11 +111,16 @@ class PlayerSystem : public Korvane::Game::TMonoSingleton<PlayerSystem> {
   void FixedUpdate() override;
   bool OnMessage(const std::string& method, const std::any& value) override;
   void visit(hr::FieldVisitor& v) override;
+  bool rolling() const override { return startMove; }
+  float rollSpeed() const override { return moveSpeed; }
 
   // Read-only views of the private state, for the trace, the bot finger and tests.
   bool IsDie() const { return isDie; }
   bool IsFinish() const { return isFinish; }
   bool GetScoreBoard() const { return getScoreBoard; }
+  // The race is won: the racer has come to rest on a score board. A knocked-out racer has
+  // lost, whatever it lies on.
+  bool HasWon() const { return !isDie && getScoreBoard && !startMove; }
   bool InCar() const { return inCar; }
   bool InSnow() const { return inSnow; }
   bool KeepTouching() const { return keepTouching; }

@@ -31,24 +31,12 @@ TEST(Animator, ParametersByName) {
   EXPECT_FALSE(a->GetTrigger("Jump"));
 }
 
-TEST(Animator, PosingHookRunsOnlyWhileEnabledAndParametersSurviveInstantiate) {
+TEST(Animator, ParametersWorkWhileDisabledAndSurviveInstantiate) {
   Engine engine;
   GameObject* go = GameObject::Create("racer");
   auto* a = go->AddComponent<Animator>();
   a->SetFloat("Turn", 0.5f);
-  float posed = 0.f;
-  int calls = 0;
-  a->onAnimate = [&](Animator& an, float dt) {
-    ++calls;
-    posed += an.GetFloat("Turn") * dt;
-  };
-  engine.frame(0.1);
-  engine.frame(0.1);
-  EXPECT_EQ(calls, 2);
-  EXPECT_NEAR(posed, 0.1f, 1e-5f);
-  a->set_enabled(false);  // the knocked-out racer's animation stops
-  engine.frame(0.1);
-  EXPECT_EQ(calls, 2);
+  a->set_enabled(false);  // the knocked-out racer's pose is frozen
   a->SetBool("Standup", true);  // parameters still work while disabled
   EXPECT_TRUE(a->GetBool("Standup"));
 
@@ -57,7 +45,6 @@ TEST(Animator, PosingHookRunsOnlyWhileEnabledAndParametersSurviveInstantiate) {
   ASSERT_NE(b, nullptr);
   EXPECT_FLOAT_EQ(b->GetFloat("Turn"), 0.5f);
   EXPECT_TRUE(b->GetBool("Standup"));
-  EXPECT_FALSE(b->onAnimate) << "the hook belongs to the original";
 }
 
 struct HapticsFixture : ::testing::Test {

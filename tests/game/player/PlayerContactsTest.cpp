@@ -282,9 +282,11 @@ TEST_F(PlayerContacts, TheRunOutStopsAtOnePointSixSecondsOnABoardUnderTheRacer) 
   EXPECT_TRUE(anim->GetBool("Standup"));
   run(1.58f);
   EXPECT_TRUE(ps->startMove);
+  EXPECT_FALSE(ps->HasWon()) << "still sliding";
   EXPECT_LE(ps->moveSpeed, 30.f);
   run(0.04f);
   EXPECT_FALSE(ps->startMove);
+  EXPECT_TRUE(ps->HasWon());
   EXPECT_EQ(ui->curLevelWinMoneyMulti, 3);
   Vector3 stopped = pos();
   run(0.5f);
@@ -300,7 +302,19 @@ TEST_F(PlayerContacts, ComingToRestOffEveryBoardKeepsTheMultiplierAtOne) {
   enter(volume("ScoreBoard"));
   run(2.f);
   EXPECT_FALSE(ps->startMove);
+  EXPECT_TRUE(ps->HasWon()) << "at rest in the landing area, on the lowest multiplier";
   EXPECT_EQ(ui->curLevelWinMoneyMulti, 1);
+}
+
+TEST_F(PlayerContacts, AKnockOutIsNoWinEvenOnTheBoards) {
+  startRace();
+  EXPECT_FALSE(ps->HasWon()) << "under way";
+  enter(volume("ScoreBoard"));
+  enter(volume("CarSide"));
+  run(2.f);
+  EXPECT_TRUE(ps->IsDie());
+  EXPECT_TRUE(ps->GetScoreBoard());
+  EXPECT_FALSE(ps->HasWon());
 }
 
 }  // namespace
