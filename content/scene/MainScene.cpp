@@ -176,7 +176,3 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
       },
   };
 }
-
-void BuildMainScene(hr::Engine& engine, const LevelData& level) {
-  for (auto& step : MainSceneSteps(level)) step(engine);
-}

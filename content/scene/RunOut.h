@@ -17,7 +17,6 @@ class RunOut : public RunOutLayout {
 
   float finish() const { return finish_; }
   float kicker() const { return kicker_; }
-  float boardsFrom() const { return boardsFrom_; }
   float boardsTo() const { return boardsTo_; }
 
   void build(hr::Transform* parent) const;

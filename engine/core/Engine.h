@@ -162,8 +162,7 @@ class Engine {
     return raw;
   }
 
-  // Behaviours that override a hook, in creation order (null where removed).
-  const std::vector<Behaviour*>& triggerReceivers() const { return hookLists_[3]; }
+  // Behaviours with an image step, in creation order (null where removed).
   const std::vector<Behaviour*>& imageSteps() const { return hookLists_[4]; }
 
   // Called by GameObject.

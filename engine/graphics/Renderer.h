@@ -27,7 +27,6 @@ class Renderer : public Behaviour {
   void set_sharedMaterial(std::shared_ptr<Material> m);
   // World-space axis-aligned bounds.
   virtual Bounds bounds() const = 0;
-  bool isVisible() const { return isActiveAndEnabled(); }
   void visit(FieldVisitor& v) override;
 
   // `local` bounds carried into world space by `localToWorld`.

@@ -18,7 +18,6 @@ class UiEvent {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
   }
   void RemoveAllListeners() { listeners_.clear(); }
-  int listenerCount() const { return static_cast<int>(listeners_.size()); }
   void Invoke() const {
     auto copy = listeners_;
     for (auto& l : copy)

@@ -21,9 +21,6 @@ class UiModule : public EngineModule {
   void afterInput() override;
   void afterUpdate(float dt) override;
 
-  Button* pressedButton() const { return pressed_.get(); }
-  Button* hoveredButton() const { return hovered_.get(); }
-
  private:
   Button* buttonUnder(Vector2 screenPoint) const;
   Engine& engine_;

@@ -21,9 +21,8 @@ class CoinCounter : public hr::Behaviour {
   float popTime = 0.25f;   // seconds a pop lasts
   float popScale = 0.35f;  // how much bigger it grows at the height of a pop
 
-  // What it shows now, and how far into the current pop it is (popTime or more: none).
+  // What it shows now.
   int Shown() const { return static_cast<int>(shown_); }
-  float PopAge() const { return popAge_; }
 
   void Start() override;
   void Update() override;

@@ -54,7 +54,6 @@ class SdlInput : public InputSource {
   // the finger down again.
   void suspend();
   void resume();
-  bool suspended() const { return suspended_; }
 
   // Moves the virtual finger by `dt` seconds of real time and appends its events.
   void stepFinger(float dt, std::vector<PointerEvent>& out);
