@@ -192,6 +192,24 @@ TEST_F(RunnerTest, AutopilotRaceTraceCarriesTheRacer) {
   EXPECT_GE(r["rank"].get<int>(), 1);
 }
 
+// Nothing a race leaves behind in the process (singletons, caches, tables) changes the next
+// one: the same seed twice in one process gives the same trace, byte for byte, through the
+// whole race to its end panel.
+TEST_F(RunnerTest, TheSameSeedTwiceInOneProcessGivesTheSameTrace) {
+  auto race = [&](const std::string& name) {
+    std::string trace = path(name + ".jsonl");
+    EXPECT_EQ(run({"--autopilot", "--seed", "5", "--level", practice(), "--prefs", path(name + "-prefs.json"),
+                   "--trace", trace}),
+              0)
+        << err_.str();
+    std::ifstream in(trace);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string first = race("first");
+  EXPECT_NE(first.find("\"getScoreBoard\":true"), std::string::npos) << "the race reaches its end";
+  EXPECT_TRUE(first == race("second"));
+}
+
 // Races back to back on one preferences file: the bot claims each win, and each race's result
 // comes when its reload starts, with the total stored by then.
 TEST_F(RunnerTest, AutopilotRacesBackToBackAndEachWinAddsItsMoney) {
