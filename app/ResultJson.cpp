@@ -28,6 +28,8 @@ nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<Rac
   j["physics_steps"] = stats.physicsSteps;
   j["wall_seconds"] = tidySeconds(stats.wallSeconds);
   j["version"] = Korvane::Game::BundleInfo::Version();
+  // Rounded like the clocks: a sum of float steps carries noise in its last digits.
+  j["racers"] = tidySeconds(stats.racerSeconds);
   for (const auto& [k, v] : r.extra.items()) j[k] = v;
   return j;
 }
@@ -40,7 +42,9 @@ nlohmann::ordered_json ResultJson(Engine& engine, uint64_t seed, double wallSeco
   stats.frames = engine.time().frameCount;
   stats.physicsSteps = engine.physicsSteps();
   stats.wallSeconds = wallSeconds;
-  return ResultJson(stats, RunHooks::of(engine).race(engine), engine.prefs().GetInt("AllMoney", 0));
+  RunHooks& hooks = RunHooks::of(engine);
+  stats.racerSeconds = hooks.raceRacerSeconds();
+  return ResultJson(stats, hooks.race(engine), engine.prefs().GetInt("AllMoney", 0));
 }
 
 }  // namespace hr::app

@@ -17,6 +17,7 @@ struct RunStats {
   long frames = 0;
   long physicsSteps = 0;
   double wallSeconds = 0;
+  double racerSeconds = 0;  // of the race scene under way (RunHooks::raceRacerSeconds)
 };
 
 // The result object, keys in their fixed order. Without a race, `race` is empty and the

@@ -1,6 +1,7 @@
 // The field of opponents. BM_RaceWithField: the default race with its whole field, headless,
-// raced by the autopilot for a minute of game time; racer_s_per_cpu_s is the racers' game
-// time simulated (the player plus every living opponent, step by step) per second of CPU.
+// raced by the autopilot for a minute of game time, through the reloads that end its races;
+// racer_s_per_cpu_s is the racer-seconds simulated (the player, the living opponents and the
+// cars, step by step, as the result object's `racers` counts them) per second of CPU.
 // BM_OpponentStep: the opponents' own step alone (waypoints, heading, ground ray, controller
 // move) with 10, 100 and 1000 of them racing down the default track; per_opponent is the
 // time of one opponent's step.
@@ -12,6 +13,7 @@
 
 #include "app/EngineSetup.h"
 #include "content/autopilot/Autopilot.h"
+#include "content/run/RunHooks.h"
 #include "content/scene/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -33,32 +35,26 @@ std::unique_ptr<hr::Engine> raceEngine(uint64_t seed) {
 }
 
 void BM_RaceWithField(benchmark::State& state) {
-  double racerSeconds = 0, cpuSeconds = 0;
-  long opponentSteps = 0, steps = 0;
+  double racerSeconds = 0, cpuSeconds = 0, gameSeconds = 0;
   uint64_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = raceEngine(seed++);
     engine->input().addSource(std::make_shared<Autopilot>(*engine));
-    EnemySpawner* spawner = EnemySpawner::S();
-    const float dt = engine->time().fixedDeltaTime;
+    // Everything is read through the engine's hooks: a lost race reloads the scene, and
+    // whatever this kept of the old one would be gone.
+    hr::RunHooks& hooks = hr::RunHooks::of(*engine);
+    const double before = hooks.runRacerSeconds(), game0 = engine->time().time;
     state.ResumeTiming();
     std::clock_t start = std::clock();
-    for (int f = 0; f < 60 * 60; ++f) {
-      long before = engine->physicsSteps();
-      engine->frame(1.0 / 60.0);
-      // Counted outside the step; the field changes only a little within one frame.
-      int living = spawner->LivingCount();
-      long n = engine->physicsSteps() - before;
-      racerSeconds += static_cast<double>(n) * dt * (1 + living);
-      opponentSteps += n * living;
-      steps += n;
-    }
+    for (int f = 0; f < 60 * 60; ++f) engine->frame(1.0 / 60.0);
     cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    racerSeconds += hooks.runRacerSeconds() - before;
+    gameSeconds += engine->time().time - game0;
   }
   state.counters["racer_s_per_cpu_s"] = racerSeconds / cpuSeconds;
-  state.counters["times_real_time"] = static_cast<double>(steps) * 0.02 / cpuSeconds;
-  state.counters["mean_opponents"] = static_cast<double>(opponentSteps) / static_cast<double>(steps);
+  state.counters["times_real_time"] = gameSeconds / cpuSeconds;
+  state.counters["mean_racers"] = racerSeconds / gameSeconds;
 }
 BENCHMARK(BM_RaceWithField)->Iterations(2)->Unit(benchmark::kSecond);
 

@@ -1,7 +1,8 @@
 // The game's speed goals as one table: the real game (the runner behind `hillrush`) raced by
 // the autopilot in fresh processes, several rounds each, medians reported beside the goals.
 //   window fps at 540x960 on two cores (LP_NUM_THREADS=2, pinned) and at 1280x720 on all
-//   cores; headless racer-seconds (the player, living opponents and cars, step by step) per
+//   cores; headless racer-seconds (the player, living opponents and cars, step by step, as the
+//   result object's `racers` counts them) per
 //   CPU-second of the default race, with and without --seconds; our own memory (anonymous
 //   pages, the heap among them) and the peak resident size; first frame and raceable scene
 //   from the moment the process was started, on all cores and on two; a kept track pack of 20
@@ -93,7 +94,7 @@ int runChild(std::vector<std::string> args) {
   const double mainAt = monotonicSeconds();
 
   struct {
-    long frames = 0, lastSteps = 0, measuredFrames = 0;
+    long frames = 0, measuredFrames = 0;
     double firstFrame = -1, raceable = -1, raceStart = 0, cpuAfterFirst = 0;
     double racerSeconds = 0, gameSeconds = 0, overhead = 0;
     bool measuring = false;
@@ -114,13 +115,9 @@ int runChild(std::vector<std::string> args) {
     const bool race = e.activeScene().name == "MainScene";
     if (s.frames == 1) s.firstFrame = t;
     if (race && s.raceable < 0) s.raceable = t, s.raceStart = e.time().time;
-    // The steps of this frame, each with the racers there are now (the field changes little
-    // within one frame). The first frame (scene start) is left out of the count and the CPU.
-    auto& hooks = hr::RunHooks::of(e);
-    long steps = e.physicsSteps();
-    if (s.frames > 1)
-      s.racerSeconds += static_cast<double>(steps - s.lastSteps) * e.time().fixedDeltaTime * hooks.racerCount(e);
-    s.lastSteps = steps;
+    // The run's racer-seconds as the result object counts them, step by step (the first
+    // frame, the boot scene's, has no racers).
+    s.racerSeconds = hr::RunHooks::of(e).runRacerSeconds();
     s.gameSeconds = e.time().time;
     if (s.frames == 1) s.cpuAfterFirst = cpuSeconds();
     if (race && !s.measuring && e.time().time >= s.raceStart + warmup) {

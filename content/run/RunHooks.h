@@ -38,6 +38,8 @@ struct RaceResult {
 //   RunHooks::of(engine).trace.push_back([](hr::Engine& e, hr::RunFields& line) {...});
 class RunHooks : public EngineModule {
  public:
+  explicit RunHooks(Engine& engine) : engine_(engine) {}
+
   // Trace keys, once per physics step: each hook, in the order added, appends its keys to
   // the line between `t` and `scene`. With nothing appended the line is `t` and `scene`.
   using TraceHook = std::function<void(Engine&, RunFields& line)>;
@@ -49,7 +51,7 @@ class RunHooks : public EngineModule {
   // The first hook with a race up answers.
   std::vector<ResultHook> result;
   // How many racers each scene simulates right now (the player's, the living opponents,
-  // the traffic cars); summed, and 0 while no race is up. Benchmarks count racer-seconds.
+  // the traffic cars); summed, and 0 while no race is up. Racer-seconds are counted with it.
   std::vector<std::function<int(Engine&)>> racers;
   // Makes the bot finger for --autopilot: a source of pointer events like a real touch.
   std::function<std::shared_ptr<InputSource>(Engine&)> autopilot;
@@ -70,11 +72,23 @@ class RunHooks : public EngineModule {
     return n;
   }
 
+  // Racer-seconds: every physics step adds its length times the racers counted in it. The
+  // race's count starts again with each scene; the run's goes on across them. Every figure
+  // of racer-seconds (the result object, the benchmarks) is this one.
+  double raceRacerSeconds() const { return race_; }
+  double runRacerSeconds() const { return run_; }
+  void fixedStep(float dt) override;
+
   // The engine's hooks, added on first use.
   static RunHooks& of(Engine& engine) {
     if (auto* h = engine.module<RunHooks>()) return *h;
-    return *engine.addModule<RunHooks>();
+    return *engine.addModule<RunHooks>(engine);
   }
+
+ private:
+  Engine& engine_;
+  int scene_ = 0;  // handle of the scene the race's count belongs to
+  double race_ = 0.0, run_ = 0.0;
 };
 
 }  // namespace hr

@@ -109,7 +109,7 @@ TEST_F(RunnerTest, ResultObjectHasEveryKeyInOrderAndNoRaceDefaults) {
   for (auto& [k, v] : r.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"scene", "seed", "outcome", "rank", "knockouts", "race_money", "multiplier",
                                             "money_total", "game_seconds", "frames", "physics_steps",
-                                            "wall_seconds", "version"}));
+                                            "wall_seconds", "version", "racers"}));
   EXPECT_EQ(r["scene"], "Empty");
   EXPECT_EQ(r["seed"], 42);
   EXPECT_EQ(r["outcome"], "running");
@@ -120,6 +120,7 @@ TEST_F(RunnerTest, ResultObjectHasEveryKeyInOrderAndNoRaceDefaults) {
   EXPECT_EQ(r["money_total"], 250);
   EXPECT_GE(r["wall_seconds"].get<double>(), 0.0);
   EXPECT_EQ(r["version"], Korvane::Game::BundleInfo::Version());
+  EXPECT_EQ(r["racers"], 0.0);
 }
 
 TEST_F(RunnerTest, FramesAndPhysicsStepsFollowTheFrameAndFixedSteps) {
@@ -208,6 +209,40 @@ TEST_F(RunnerTest, TheSameSeedTwiceInOneProcessGivesTheSameTrace) {
   const std::string first = race("first");
   EXPECT_NE(first.find("\"getScoreBoard\":true"), std::string::npos) << "the race reaches its end";
   EXPECT_TRUE(first == race("second"));
+}
+
+// `racers` adds up each race step's length times the racers it moved (no cars on the practice
+// run: the player and the opponents). The trace counts opponents after the step, so a step
+// with a knock-out in it counts one more racer than its line shows.
+TEST_F(RunnerTest, RacersAreTheRaceStepsTimesTheRacersInThem) {
+  std::string trace = path("race.jsonl");
+  ASSERT_EQ(run({"--autopilot", "--level", practice(), "--seed", "2", "--races", "2", "--trace", trace, "--json"}), 0)
+      << err_.str();
+  std::ifstream in(trace);
+  std::string line;
+  std::vector<double> fromTrace{0.0};
+  std::vector<int> knockouts{0};
+  std::string scene;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::ordered_json::parse(line);
+    if (j["scene"] == "MainScene" && j.contains("opponents")) {
+      fromTrace.back() += 0.02 * (1 + j["opponents"].get<int>());
+      knockouts.back() = j["knockouts"].get<int>();
+    } else if (scene == "MainScene") {  // the race is over: the next one counts anew
+      fromTrace.push_back(0.0);
+      knockouts.push_back(0);
+    }
+    scene = j["scene"];
+  }
+  auto races = results();
+  ASSERT_EQ(races.size(), 2u) << out_.str();
+  for (size_t i = 0; i < races.size(); ++i) {
+    SCOPED_TRACE(races[i].dump());
+    const double racers = races[i]["racers"].get<double>();
+    EXPECT_GT(fromTrace[i], 100.0);  // a whole race of the field
+    EXPECT_GE(racers, fromTrace[i] - 1e-3);
+    EXPECT_LE(racers, fromTrace[i] + 0.02 * knockouts[i] + 1e-3);
+  }
 }
 
 // Races back to back on one preferences file: the bot claims each win, and each race's result
@@ -355,9 +390,9 @@ TEST(RunHooks, EachSceneAddsItsKeysInTheOrderGiven) {
   auto j = ResultJson(RunStats{}, hooks.race(engine), 7);
   EXPECT_EQ(j["outcome"], "finish");
   std::vector<std::string> keys = keysOf(j);
-  ASSERT_GE(keys.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
-            (std::vector<std::string>{"version", "coins", "best"}));
+  ASSERT_GE(keys.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
+            (std::vector<std::string>{"version", "racers", "coins", "best"}));
 }
 
 TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
