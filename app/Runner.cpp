@@ -17,6 +17,7 @@
 #include "app/RunLog.h"
 #include "app/TraceWriter.h"
 #include "content/scene/GameScenes.h"
+#include "content/slider/SliderScene.h"
 #include "content/level/LevelFile.h"
 #include "content/level/TrackCatalogue.h"
 #include "content/level/TrackPacks.h"
@@ -133,6 +134,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   AddEngineModules(engine);
   RunHooks& hooks = RunHooks::of(engine);
   RegisterGameScenes(engine, std::move(level), packTrack.empty() ? kDefaultTrack : packTrack);
+  RegisterSliderScene(engine);
   RegisterBuiltinScenes(engine);
 
   if (!engine.scenes().has(o.scene))

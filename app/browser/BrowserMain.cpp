@@ -18,6 +18,7 @@
 #include "app/ResultJson.h"
 #include "app/TraceWriter.h"
 #include "content/scene/GameScenes.h"
+#include "content/slider/SliderScene.h"
 #include "content/level/LevelFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -115,6 +116,7 @@ void start() {
   AddEngineModules(engine);
   RunHooks& hooks = RunHooks::of(engine);
   RegisterGameScenes(engine, std::move(level.level));
+  RegisterSliderScene(engine);
   RegisterBuiltinScenes(engine);
   if (!engine.scenes().has(o.scene)) return fail("hillrush: scene '" + o.scene + "': no such scene");
   if (o.autopilot && hooks.autopilot) engine.input().addSource(hooks.autopilot(engine));

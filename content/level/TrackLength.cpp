@@ -5,8 +5,12 @@
 using hr::Vector3;
 
 std::vector<Vector3> SampleCentreLine(const LevelData& level) {
-  const float spacing = level.waypointSpacing;
-  std::vector<Vector3> curve = SplineCalculation::NewCatmullRom(level.controlPoints, level.slices, false);
+  return SampleCentreLine(level.controlPoints, level.slices, level.waypointSpacing);
+}
+
+std::vector<Vector3> SampleCentreLine(const std::vector<Vector3>& controlPoints, int slices, float spacing) {
+  std::vector<Vector3> curve = SplineCalculation::NewCatmullRom(controlPoints, slices, false);
+  if (curve.empty()) return {};
 
   // Even spacing along the curve's arc length.
   std::vector<Vector3> pts;

@@ -11,6 +11,8 @@
 // The road's centre line from the level's control points, one point every
 // `waypointSpacing` units along its arc length (before the jumps' kickers lift it).
 std::vector<hr::Vector3> SampleCentreLine(const LevelData& level);
+// The same from plain control points (the tube ride's track is sampled alike).
+std::vector<hr::Vector3> SampleCentreLine(const std::vector<hr::Vector3>& controlPoints, int slices, float spacing);
 
 // The road's length in units: 0 when the centre line is under three samples, since no road
 // is built from so few.
