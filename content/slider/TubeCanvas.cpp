@@ -71,7 +71,8 @@ TubeCanvas TubeCanvas::Build(PlayerCtl* player, TubeRide* ride) {
                         "drag left and right to climb the walls", 28, Color::white(), false),
                   2);
   ride->readyWallet = RacePanels::Wallet(ready, {0, 1}, {190, -86});
-  ride->backButton = UiKit::WordButton("RaceBtn", ready, {1, 1}, {-130, -86}, {220, 90}, "RACE", 40, Color::Hex(0x748ffc));
+  ride->backButton = UiKit::WithShortcut(
+      UiKit::WordButton("RaceBtn", ready, {1, 1}, {-130, -86}, {220, 90}, "RACE", 40, Color::Hex(0x748ffc)), "T", "y");
 
   // Riding: the coins at the top right, the clock at the top left.
   hr::RectTransform* hud = UiChild("Hud", rootRt, kFull0, kFull1, {}, {});
@@ -98,8 +99,9 @@ TubeCanvas TubeCanvas::Build(PlayerCtl* player, TubeRide* ride) {
                            Color::Hex(0xf08c00));
   ride->againButton =
       UiKit::WordButton("AgainBtn", result, {0.5f, 0.17f}, {}, {560, 150}, "RIDE AGAIN", 60, Color::Hex(0x40c057));
-  ride->resultBackButton =
-      UiKit::WordButton("RaceBtn", result, {0.5f, 0.33f}, {}, {420, 110}, "RACE", 46, Color::Hex(0x748ffc));
+  ride->againButton->shortcuts = {"Return"};
+  ride->resultBackButton = UiKit::WithShortcut(
+      UiKit::WordButton("RaceBtn", result, {0.5f, 0.33f}, {}, {420, 110}, "RACE", 46, Color::Hex(0x748ffc)), "T", "y");
 
   ride->readyPanel = ready;
   ride->hud = hud;

@@ -7,6 +7,8 @@
 #include "content/scene/SceneKit.h"
 #include "content/ui/SettingButtons.h"
 #include "content/ui/UiKit.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/graphics/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -75,6 +77,13 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
   // The version, small at the foot, for a player's report.
   Label("Version", ready, {0.5f, 0.f}, {0.5f, 0.f}, {0, 26}, {400, 32}, "v" + Korvane::Game::BundleInfo::Version(), 20,
         Color(1, 1, 1, 0.75f), false);
+  // The other ride, when this game has it: the tube, by a tap, T or the gamepad's Y.
+  if (hr::Engine::current().scenes().has("SliderScene")) {
+    hr::Button* tube = UiKit::WithShortcut(
+        UiKit::WordButton("TubeBtn", ready, {0.5f, 0.6f}, {}, {320, 90}, "TUBE RIDE", 44, Color::Hex(0x7950f2)),
+        "T", "y");
+    tube->onClick.AddListener([] { hr::SceneManager::LoadScene("SliderScene"); });
+  }
   // The stored total at the top left, clear of the settings buttons.
   auto* wallet = ready->gameObject()->AddComponent<WalletShow>();
   wallet->text = RacePanels::Wallet(ready, {0, 1}, {190, -86});

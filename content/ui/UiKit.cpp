@@ -1,5 +1,7 @@
 #include "content/ui/UiKit.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ShortcutHint.h"
 
 using hr::Color;
 using hr::Vector2;
@@ -73,6 +76,19 @@ hr::Button* WordButton(const std::string& name, hr::Transform* parent, Vector2 a
   auto* o = t->gameObject()->AddComponent<hr::Outline>();
   o->effectColor = Color(0, 0, 0, 0.25f);
   o->effectDistance = {0, -3};
+  return b;
+}
+
+hr::Button* WithShortcut(hr::Button* b, const std::string& key, const std::string& pad) {
+  std::string padName = pad;
+  if (!padName.empty()) padName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(padName[0])));
+  b->shortcuts = {key, "Pad" + padName};
+  auto* rt = static_cast<hr::RectTransform*>(b->transform());
+  hr::Text* t = Outlined(Label("Shortcut", rt, {0.5f, 0}, {0.5f, 0}, {0, -24}, {300, 40}, "", 26, Color::white(), false), 2);
+  auto* hint = t->gameObject()->AddComponent<ShortcutHint>();
+  hint->text = t;
+  hint->key = key;
+  hint->pad = padName;
   return b;
 }
 

@@ -38,6 +38,10 @@ hr::Image* Picture(const std::string& name, hr::Transform* parent, hr::Vector2 a
 hr::Button* WordButton(const std::string& name, hr::Transform* parent, hr::Vector2 anchor, hr::Vector2 pos,
                        hr::Vector2 size, const std::string& words, int fontSize, hr::Color face);
 
+// Lets the key `key` and the gamepad button `pad` (as SDL names them, "T" and "y") press
+// `b`, and names them under it for a player on the keys or a gamepad.
+hr::Button* WithShortcut(hr::Button* b, const std::string& key, const std::string& pad);
+
 // --- sprites ---
 std::shared_ptr<hr::Texture> Blank(int w, int h);
 // Blends `c` over one RGBA8 pixel with `cover` (0 to 1) of it covered, straight alpha.

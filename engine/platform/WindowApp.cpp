@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <chrono>
 #include <string_view>
 
@@ -15,6 +17,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/services/AppVisibility.h"
 #include "engine/services/PauseControl.h"
+#include "engine/ui/UiModule.h"
 
 namespace hr {
 
@@ -90,6 +93,23 @@ struct WindowApp::Impl {
         return pause.tapped();
       default:
         return false;
+    }
+  }
+
+  // Keys and gamepad buttons also name themselves to the interface, for buttons that take
+  // them as shortcuts: "T", "Return", "PadY". They go on to the virtual finger as well.
+  void shortcutEvent(const SDL_Event& ev) {
+    UiModule* ui = engine.module<UiModule>();
+    if (!ui) return;
+    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+      if (const char* name = SDL_GetKeyName(ev.key.keysym.sym); name && *name) ui->shortcut(name);
+    } else if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
+      const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button));
+      if (!name || !*name) return;
+      std::string pad = "Pad";
+      pad += static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+      pad += name + 1;
+      ui->shortcut(pad);
     }
   }
 
@@ -220,6 +240,7 @@ bool WindowApp::frame() {
         I.input->handle(ev);
         break;
       default:
+        I.shortcutEvent(ev);
         I.input->handle(ev);
         break;
     }

@@ -86,6 +86,7 @@ void Button::visit(FieldVisitor& v) {
   v("transition", transition);
   v("targetGraphic", targetGraphic);
   v("colors", colors);
+  v("shortcuts", shortcuts);
 }
 
 }  // namespace hr

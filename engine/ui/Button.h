@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -36,6 +39,9 @@ class Button : public Behaviour {
   Ref<Graphic> targetGraphic;
   ColorBlock colors;
   UiEvent onClick;  // listeners are runtime wiring, not scene data
+  // Keys and gamepad buttons that press it, by the names the window gives them ("T",
+  // "Return", "PadY"): a choice on a screen the keys' finger cannot reach.
+  std::vector<std::string> shortcuts;
 
   // interactable, active and enabled, and every canvas group above allows interaction.
   bool IsInteractable() const;

@@ -1,5 +1,7 @@
 #include "engine/ui/UiModule.h"
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -22,6 +24,17 @@ Button* UiModule::buttonUnder(Vector2 p) const {
 }
 
 void UiModule::afterInput() {
+  // Rare (a key on a menu), so the buttons are looked for only then.
+  if (!shortcuts_.empty()) {
+    std::vector<std::string> names;
+    names.swap(shortcuts_);
+    for (const std::string& name : names)
+      for (Button* b : engine_.findObjectsOfType<Button>())
+        if (b->IsInteractable() && std::find(b->shortcuts.begin(), b->shortcuts.end(), name) != b->shortcuts.end()) {
+          b->onClick.Invoke();
+          break;
+        }
+  }
   InputState& in = engine_.input();
   Vector3 mp = in.mousePosition();
   // Hit testing walks every canvas: skip it while a finger that pressed no button is held

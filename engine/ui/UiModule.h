@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -21,12 +24,17 @@ class UiModule : public EngineModule {
   void afterInput() override;
   void afterUpdate(float dt) override;
 
+  // A key or gamepad button named `name` went down: the next input step presses the first
+  // interactable button that has it among its shortcuts (none: nothing happens).
+  void shortcut(const std::string& name) { shortcuts_.push_back(name); }
+
  private:
   Button* buttonUnder(Vector2 screenPoint) const;
   Engine& engine_;
   Ref<Button> pressed_;
   Ref<Button> hovered_;
   Vector3 lastPointer_{-1, -1, 0};
+  std::vector<std::string> shortcuts_;
 };
 
 }  // namespace hr

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "content/scene/GameScenes.h"
 #include "content/slider/RideCoins.h"
 #include "content/slider/SliderScene.h"
 #include "content/slider/TubeAutopilot.h"
@@ -14,8 +15,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "game/slider/CameraCtl2.h"
+#include "game/player/PlayerSystem.h"
 #include "game/slider/PlayerCtl.h"
 
 using hr::Vector3;
@@ -117,6 +121,45 @@ TEST(SliderScene, TheAutopilotRidesToTheFinishThroughEveryState) {
     ASSERT_TRUE(r.ride());
     EXPECT_EQ(r.ride()->phase(), TubeRide::Phase::Riding);
   }
+}
+
+// The player picks the ride on the race's ready screen, by a tap or the key, and comes back.
+TEST(SliderScene, TheRideIsChosenOnTheRacesReadyScreenAndLeftForTheRace) {
+  hr::LogCapture log;
+  hr::Engine engine;
+  hr::PhysicsWorld::of(engine);
+  hr::TweenModule::Of(engine);
+  auto* ui = engine.addModule<hr::UiModule>(engine);
+  RegisterGameScenes(engine);
+  RegisterSliderScene(engine);
+  engine.loadSceneNow("MainScene");
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.frame(1.0 / 60.0);
+  };
+  frames(2);
+  hr::Transform* tube = engine.findObjectOfType<hr::Canvas>()->transform()->Find("MainPanel/ReadyPanel/TubeBtn");
+  ASSERT_TRUE(tube);
+  auto* rt = static_cast<hr::RectTransform*>(tube);
+  auto k = rt->worldCorners();
+  const hr::Vector2 at{(k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f};
+  engine.input().push({hr::PointerEvent::Down, true, 0, at});
+  frames(1);
+  engine.input().push({hr::PointerEvent::Up, true, 0, at});
+  frames(3);
+  EXPECT_EQ(engine.activeScene().name, "SliderScene");
+  // The tap chose, it did not start the race first.
+  EXPECT_FALSE(engine.findObjectOfType<PlayerSystem>());
+  // T (or the gamepad's Y) goes back to the race from the ride's ready screen.
+  ui->shortcut("T");
+  frames(3);
+  EXPECT_NE(engine.activeScene().name, "SliderScene");
+  ui->shortcut("T");
+  for (int i = 0; i < 600 && engine.activeScene().name != "MainScene"; ++i) frames(1);
+  ASSERT_EQ(engine.activeScene().name, "MainScene");
+  frames(2);
+  ui->shortcut("T");
+  frames(3);
+  EXPECT_EQ(engine.activeScene().name, "SliderScene");
 }
 
 }  // namespace

@@ -189,5 +189,23 @@ TEST_F(Buttons, WhatAClickDoesLandsInItsOwnFrame) {
   EXPECT_EQ(ui.engine.activeScene().name, "Next");
 }
 
+TEST_F(Buttons, AShortcutPressesTheFirstInteractableButtonThatTakesIt) {
+  auto* mod = ui.engine.module<UiModule>();
+  a->shortcuts = {"T", "PadY"};
+  b->shortcuts = {"T"};
+  mod->shortcut("T");
+  ui.engine.frame(1.0 / 60);
+  EXPECT_EQ(clicksA, 1);  // the one made first
+  EXPECT_EQ(clicksB, 0);
+  // A away: the key goes to the other button that takes it; a name none takes does nothing.
+  a->gameObject()->SetActive(false);
+  mod->shortcut("T");
+  mod->shortcut("Return");
+  mod->shortcut("PadY");
+  ui.engine.frame(1.0 / 60);
+  EXPECT_EQ(clicksA, 1);
+  EXPECT_EQ(clicksB, 1);
+}
+
 }  // namespace
 }  // namespace hr::test
