@@ -17,6 +17,7 @@
 #include "app/RunLog.h"
 #include "app/TraceWriter.h"
 #include "content/scene/GameScenes.h"
+#include "content/level/TubeLevel.h"
 #include "content/slider/SliderScene.h"
 #include "content/level/LevelFile.h"
 #include "content/level/TrackCatalogue.h"
@@ -79,6 +80,12 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
     std::string why;
     if (!packTrack.empty() && !CheckKeptPackTrack(packTrack, why)) return bad("hillrush: --level " + o.level + ": " + why);
   }
+  std::optional<TubeLevelData> tube;
+  {
+    TubeLevelLoad l = LoadTubeLevelFile(DefaultTubeLevelPath());
+    if (!l.level) return bad("hillrush: tube track " + l.error);
+    tube = std::move(l.level);
+  }
   // The store sets an unreadable file aside; a directory given by mistake must not be moved.
   if (std::error_code ec; !o.prefs.empty() && std::filesystem::is_directory(o.prefs, ec))
     return bad("hillrush: --prefs " + o.prefs + ": is a directory, not a preferences file");
@@ -134,7 +141,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   AddEngineModules(engine);
   RunHooks& hooks = RunHooks::of(engine);
   RegisterGameScenes(engine, std::move(level), packTrack.empty() ? kDefaultTrack : packTrack);
-  RegisterSliderScene(engine);
+  RegisterSliderScene(engine, std::move(tube));
   RegisterBuiltinScenes(engine);
 
   if (!engine.scenes().has(o.scene))

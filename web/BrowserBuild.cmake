@@ -83,7 +83,7 @@ function(hr_browser_page name main)
   foreach(f ${files})
     list(APPEND preload "SHELL:--preload-file ${f}")
   endforeach()
-  file(GLOB levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*)
+  file(GLOB_RECURSE levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*)
   target_link_options(${name} PRIVATE ${preload}
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864

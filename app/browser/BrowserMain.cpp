@@ -18,6 +18,7 @@
 #include "app/ResultJson.h"
 #include "app/TraceWriter.h"
 #include "content/scene/GameScenes.h"
+#include "content/level/TubeLevel.h"
 #include "content/slider/SliderScene.h"
 #include "content/level/LevelFile.h"
 #include "engine/core/Engine.h"
@@ -98,6 +99,8 @@ void start() {
   const Options& o = s.options;
   LevelLoad level = LoadLevelFile(o.level.empty() ? DefaultLevelPath() : o.level);
   if (!level.level) return fail("hillrush: level " + level.error);
+  TubeLevelLoad tube = LoadTubeLevelFile(DefaultTubeLevelPath());
+  if (!tube.level) return fail("hillrush: tube track " + tube.error);
 
   EngineConfig cfg;
   cfg.fixedDeltaTime = static_cast<float>(o.fixedDt);
@@ -116,7 +119,7 @@ void start() {
   AddEngineModules(engine);
   RunHooks& hooks = RunHooks::of(engine);
   RegisterGameScenes(engine, std::move(level.level));
-  RegisterSliderScene(engine);
+  RegisterSliderScene(engine, std::move(tube.level));
   RegisterBuiltinScenes(engine);
   if (!engine.scenes().has(o.scene)) return fail("hillrush: scene '" + o.scene + "': no such scene");
   if (o.autopilot && hooks.autopilot) engine.input().addSource(hooks.autopilot(engine));
