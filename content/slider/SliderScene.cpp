@@ -10,9 +10,11 @@
 #include "content/slider/TubeRider.h"
 #include "content/slider/TubeTrack.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/graphics/Camera.h"
-#include "engine/services/RunHooks.h"
+#include "content/run/RunHooks.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/slider/CameraCtl2.h"
 #include "game/slider/PlayerCtl.h"
 #include "game/track/Coin.h"
 
@@ -99,6 +101,48 @@ hr::SceneRegistry::Steps SliderSceneSteps(std::shared_ptr<const TubeLevelData> l
   };
 }
 
+namespace {
+
+// The ride's objects, found once per scene: the runner asks after them every step.
+struct TubeObjects {
+  hr::Ref<TubeRide> ride;
+  TubeRide* find(hr::Engine& e) {
+    if (!ride) ride = e.findObjectOfType<TubeRide>();
+    return ride.get();
+  }
+};
+
+void traceKeys(TubeObjects& objs, hr::Engine& e, hr::RunFields& line) {
+  TubeRide* ride = objs.find(e);
+  PlayerCtl* p = ride ? ride->player.get() : nullptr;
+  if (!p) return;
+  const Vector3 b = p->body ? p->body->position() : p->transform()->position();
+  line["pos"] = {hr::ShortestDecimal(b.x), hr::ShortestDecimal(b.y), hr::ShortestDecimal(b.z)};
+  line["speed"] = hr::ShortestDecimal(p->speed);
+  line["wayIndex"] = p->curWayIndex;
+  line["inRoad"] = p->inRoad;
+  line["inSlider"] = p->inSlider;
+  line["inAir"] = p->inAir;
+  line["inSuidao"] = p->inSuidao;
+  line["camera"] = p->cameraCtl ? p->cameraCtl->fsm.GetCurrState() : std::string();
+  line["coins"] = ride->coins ? ride->coins->count : 0;
+}
+
+std::optional<hr::RaceResult> result(TubeObjects& objs, hr::Engine& e) {
+  TubeRide* ride = objs.find(e);
+  if (!ride) return std::nullopt;
+  hr::RaceResult r;
+  r.outcome = ride->finished() ? "finish" : "running";
+  const int coins = ride->coins ? ride->coins->count : 0;
+  r.raceMoney = coins * RideCoins::kValue;
+  r.panelShown = ride->phase() == TubeRide::Phase::Result;
+  r.extra["coins"] = coins;
+  r.extra["ride_seconds"] = hr::ShortestDecimal(ride->rideSeconds());
+  return r;
+}
+
+}  // namespace
+
 void RegisterSliderScene(hr::Engine& engine, std::optional<TubeLevelData> level) {
   auto shared = std::make_shared<std::shared_ptr<const TubeLevelData>>();
   if (level) *shared = std::make_shared<const TubeLevelData>(std::move(*level));
@@ -117,6 +161,10 @@ void RegisterSliderScene(hr::Engine& engine, std::optional<TubeLevelData> level)
     return SliderSceneSteps(*shared);
   });
   hr::RunHooks& hooks = hr::RunHooks::of(engine);
+  auto objs = std::make_shared<TubeObjects>();
+  hooks.trace.push_back([objs](hr::Engine& e, hr::RunFields& line) { traceKeys(*objs, e, line); });
+  hooks.result.push_back([objs](hr::Engine& e) { return result(*objs, e); });
+  hooks.racers.push_back([objs](hr::Engine& e) { return objs->find(e) ? 1 : 0; });
   auto race = hooks.autopilot;
   hooks.autopilot = [race](hr::Engine& e) -> std::shared_ptr<hr::InputSource> {
     return std::make_shared<SceneAutopilot>(e, race ? race(e) : nullptr, std::make_shared<TubeAutopilot>(e));

@@ -114,13 +114,21 @@ void TubeRide::Update() {
   if (timeText && phase_ != Phase::Result) timeText->text = Clock(rideSeconds_);
 }
 
+// A ride that has ended leaves through a load over frames, as a race does, so whoever
+// watches the run sees this ride's result before the next scene is up.
 void TubeRide::Again() {
-  if (phase_ == Phase::Result) hr::SceneManager::LoadScene("SliderScene");
+  if (phase_ != Phase::Result || leaving_) return;
+  leaving_ = true;
+  hr::SceneManager::LoadSceneAsync("SliderScene");
 }
 
 void TubeRide::Back() {
-  // From the ready screen or the result: to the race.
-  if (phase_ == Phase::Ready || phase_ == Phase::Result) hr::SceneManager::LoadScene("LoadScene");
+  // To the race: from the ready screen nothing was ridden, so at once.
+  if (phase_ == Phase::Ready) hr::SceneManager::LoadScene("LoadScene");
+  if (phase_ == Phase::Result && !leaving_) {
+    leaving_ = true;
+    hr::SceneManager::LoadSceneAsync("LoadScene");
+  }
 }
 
 std::string TubeRide::Clock(float seconds) {

@@ -68,4 +68,5 @@ class TubeRide : public hr::Behaviour {
   float cruise_ = 0.f;  // the racer's speed cap while riding
   int previousBest_ = 0;
   int shownCoins_ = -1;
+  bool leaving_ = false;  // a load out of the result is under way
 };

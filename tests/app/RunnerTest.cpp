@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -191,6 +192,42 @@ TEST_F(RunnerTest, AutopilotRaceTraceCarriesTheRacer) {
   EXPECT_GT(raceLines, 0);
   EXPECT_TRUE(moved);
   EXPECT_GE(r["rank"].get<int>(), 1);
+}
+
+// The tube ride straight from the command line: the bot rides it to the end, the result says
+// so with the coins (paid into the total), and each line carries the rider and its camera.
+TEST_F(RunnerTest, AutopilotTubeRideEndsInAFinishAndItsTraceCarriesTheRider) {
+  std::string trace = path("tube.jsonl");
+  ASSERT_EQ(run({"--scene", "SliderScene", "--autopilot", "--seed", "2", "--trace", trace, "--json"}), 0)
+      << err_.str();
+  auto r = result();
+  EXPECT_EQ(r["scene"], "SliderScene");
+  EXPECT_EQ(r["outcome"], "finish");
+  const int coins = r["coins"].get<int>();
+  EXPECT_GT(coins, 0);
+  EXPECT_EQ(r["race_money"], 10 * coins);
+  EXPECT_EQ(r["money_total"], 10 * coins);
+  EXPECT_EQ(storedMoney(), 10 * coins);
+
+  std::ifstream in(trace);
+  std::set<std::string> views;
+  bool onBoard = false;
+  long n = 0;
+  for (std::string line; std::getline(in, line); ++n) {
+    auto j = nlohmann::ordered_json::parse(line);
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    ASSERT_EQ(keys, (std::vector<std::string>{"t", "pos", "speed", "wayIndex", "inRoad", "inSlider", "inAir",
+                                              "inSuidao", "camera", "coins", "scene"}))
+        << line;
+    ASSERT_EQ(j["pos"].size(), 3u);
+    views.insert(j["camera"].get<std::string>());
+    onBoard = onBoard || j["inSlider"].get<bool>();
+  }
+  EXPECT_EQ(r["physics_steps"], n);
+  EXPECT_TRUE(onBoard);
+  // Before the tap the machine has no state yet.
+  EXPECT_EQ(views, (std::set<std::string>{"", "Idle", "SliderR"})) << "views seen";
 }
 
 // Nothing a race leaves behind in the process (singletons, caches, tables) changes the next
