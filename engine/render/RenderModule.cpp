@@ -91,8 +91,15 @@ struct MeshItem {
   Mesh* mesh;
   Material* material;
   Matrix4x4 model;
-  float distance;
+  float distance;  // of the bounds' centre from the camera
+  float nearest;   // of the bounds' nearest point (0 with the camera inside)
 };
+
+// The nearest point of `b` to `p`, or `p` inside it.
+Vector3 closestPoint(const Bounds& b, Vector3 p) {
+  const Vector3 lo = b.min(), hi = b.max();
+  return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+}
 
 // Neighbours of one mesh and material go in one instanced call (SameMaterial); for the sharp
 // mask (SameShape) one mesh drawn the same way is enough, whatever its colour.
@@ -107,12 +114,12 @@ auto maskKey(const MeshItem& a) { return std::tuple(a.material->mainTexture != n
 // in order; each pass is one function.
 struct RenderModule::Impl {
   GpuCache cache;
-  GlProgram meshProgram, flatProgram, dynProgram, skyProgram;
+  GlProgram meshProgram, flatProgram, dynProgram, skyProgram, sunProgram;
   GLuint emptyVao = 0, instanceVbo = 0, dynVao = 0, dynVbo = 0;
   std::unique_ptr<EffectChain> effects;
   int viewW = 0, viewH = 0;
   std::shared_ptr<Texture> blob = softDisc(64, 0.45f, 1.5f), spark = softDisc(32, 0.f, 1.4f);
-  std::vector<MeshItem> opaque, transparent, sharp;
+  std::vector<MeshItem> opaque, transparent, sharp, scratch;
   std::vector<float> instanceData;
   DynamicGeometry shadows, dynamic, ui;
   std::vector<Behaviour*> chain;
@@ -136,6 +143,7 @@ struct RenderModule::Impl {
   bool beginTarget(Engine& engine, const std::function<void()>& beforeDraw);
   void setView();
   void cullMeshes(const RenderScene& scene, const RenderModule& owner);
+  void nearGroupsFirst();
   void blobShadow(const Bounds& b, const RenderModule& owner);
   void uploadInstances();
   void setMeshUniforms();
@@ -161,7 +169,8 @@ void RenderModule::attach() {
   if (!I.meshProgram.build(shade + shaders::kMeshVertex, shade + shaders::kMeshFragment, err) ||
       !I.flatProgram.build("#define FLAT\n" + shade + shaders::kMeshVertex, shaders::kMeshFlatFragment, err) ||
       !I.dynProgram.build(shaders::kDynamicVertex, shaders::kDynamicFragment, err) ||
-      !I.skyProgram.build(shaders::kSkyVertex, shaders::kSkyFragment, err))
+      !I.skyProgram.build(shaders::kSkyVertex, shaders::kSkyFragment, err) ||
+      !I.sunProgram.build(shaders::kSunVertex, shaders::kSunFragment, err))
     Debug::LogError("Renderer shaders failed to build: " + err);
   glGenVertexArrays(1, &I.emptyVao);
   glGenBuffers(1, &I.instanceVbo);
@@ -336,7 +345,8 @@ void RenderModule::Impl::cullMeshes(const RenderScene& scene, const RenderModule
     if (b.extents.magnitude() * view.pixelsPerUnitAtOne < kMinPixelRadius * distance) continue;
     Material* mat = mr->materials.empty() || !mr->materials[0] ? &fallback : mr->materials[0].get();
     const bool far = mf->farMesh && !mf->farMesh->indices.empty() && distance > mf->farDistance;
-    MeshItem it{mr, far ? mf->farMesh.get() : mf->mesh.get(), mat, model, distance};
+    MeshItem it{mr, far ? mf->farMesh.get() : mf->mesh.get(), mat, model, distance,
+                Vector3::Distance(closestPoint(b, camPos), camPos)};
     (mat->transparent || mat->color.a < 0.999f ? transparent : opaque).push_back(it);
     if (mr->keepSharp && mask) sharp.push_back(it);
     if (mr->castShadows && !mat->transparent) blobShadow(b, owner);
@@ -347,9 +357,35 @@ void RenderModule::Impl::cullMeshes(const RenderScene& scene, const RenderModule
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.distance < b.distance;
   });
+  nearGroupsFirst();
   std::sort(transparent.begin(), transparent.end(),
             [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
   std::sort(sharp.begin(), sharp.end(), [](const MeshItem& a, const MeshItem& b) { return maskKey(a) < maskKey(b); });
+}
+
+// Reorders the sorted opaque list's runs of one mesh and material (one instanced call each)
+// nearest run first within each queue: the rasteriser's depth test then skips the pixels of
+// what lies behind what is already drawn, instead of shading them and drawing over them.
+void RenderModule::Impl::nearGroupsFirst() {
+  struct Run {
+    int queue;
+    float nearest;
+    size_t from, to;
+  };
+  std::vector<Run> runs;
+  for (size_t i = 0; i < opaque.size();) {
+    Run r{opaque[i].material->renderQueue, opaque[i].nearest, i, i + 1};
+    while (r.to < opaque.size() && opaque[r.to].mesh == opaque[i].mesh && opaque[r.to].material == opaque[i].material)
+      r.nearest = std::min(r.nearest, opaque[r.to++].nearest);
+    runs.push_back(r);
+    i = r.to;
+  }
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const Run& a, const Run& b) { return std::tie(a.queue, a.nearest) < std::tie(b.queue, b.nearest); });
+  scratch.clear();
+  for (const Run& r : runs)
+    scratch.insert(scratch.end(), opaque.begin() + static_cast<long>(r.from), opaque.begin() + static_cast<long>(r.to));
+  opaque.swap(scratch);
 }
 
 // A blob shadow on the ground below a mesh of these bounds, unless it is too big, too small,
@@ -479,7 +515,16 @@ void RenderModule::Impl::drawSky() {
   glUniform2f(skyProgram.loc("u_cells"), static_cast<float>(columns), static_cast<float>(rows));
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
-  ++stats->drawCalls;
+  // The sun's disc, added where the sky is.
+  sunProgram.use();
+  glUniformMatrix4fv(sunProgram.loc("u_viewProj"), 1, GL_FALSE, viewProj.data());
+  setVec3(sunProgram, "u_lightDir", lightDir);
+  setColor3(sunProgram, "u_lightColor", lightColor);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glDisable(GL_BLEND);
+  stats->drawCalls += 2;
   glDepthMask(GL_TRUE);
 }
 

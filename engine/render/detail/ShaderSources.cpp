@@ -153,11 +153,10 @@ uniform vec3 u_ground;
 uniform vec4 u_fog;          // the fog colour, and whether fog is on
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
-out vec3 v_dir;
 out vec3 v_col;
-out float v_sun;
-// The sky is smooth but for the sun's disc: a grid of cells over the screen colours it per
-// vertex (six vertices a cell, from gl_VertexID), and pixels add only the disc.
+// The sky is smooth: a grid of cells over the screen colours it per vertex (six vertices a
+// cell, from gl_VertexID), and its pixels only copy the colour. The sun's disc is drawn on
+// top of it apart (kSunVertex), over the few pixels it can touch.
 const vec2 kCorner[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
                                 vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
 void main() {
@@ -165,29 +164,49 @@ void main() {
   vec2 c = vec2(float(cell % columns), float(cell / columns)) + kCorner[gl_VertexID % 6];
   vec2 p = c / u_cells * 2.0 - 1.0;
   vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
-  v_dir = far.xyz / far.w - u_camPos;
-  vec3 d = normalize(v_dir);
+  vec3 d = normalize(far.xyz / far.w - u_camPos);
   vec3 col = d.y >= 0.0 ? mix(u_horizon, u_top, pow(max(d.y, 0.0), 0.55)) : u_ground;
   // Near the horizon the sky melts into the fog, so fogged ground meets it without a seam.
   col = mix(col, u_fog.rgb, u_fog.a * (1.0 - smoothstep(-0.02, 0.12, d.y)));
-  v_sun = max(dot(d, -u_lightDir), 0.0);
-  v_col = col + u_lightColor * pow(v_sun, 12.0) * 0.12;
+  float sun = max(dot(d, -u_lightDir), 0.0);
+  v_col = col + u_lightColor * pow(sun, 12.0) * 0.12;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 v_dir;
 in vec3 v_col;
-in float v_sun;
+out vec4 fragColor;
+void main() { fragColor = vec4(v_col, 1.0); }
+)";
+
+const char* const kSunVertex = R"(
+uniform mat4 u_viewProj;
+uniform vec3 u_lightDir;
+out vec3 v_dir;
+// A square around the way to the sun, 10 degrees from its middle to each side: the disc
+// (sun^400) is below a 255th of its light beyond 9.4 degrees. At infinity, on the far plane.
+const vec2 kCorner[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+  vec3 d = -u_lightDir;
+  vec3 t1 = normalize(cross(d, abs(d.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+  vec3 t2 = cross(d, t1);
+  vec2 c = kCorner[gl_VertexID] * 0.1763;  // tan(10 degrees)
+  v_dir = d + t1 * c.x + t2 * c.y;
+  vec4 p = u_viewProj * vec4(v_dir, 0.0);
+  gl_Position = p.xyww;
+}
+)";
+
+const char* const kSunFragment = R"(
+in vec3 v_dir;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 out vec4 fragColor;
 void main() {
-  vec3 col = v_col;
-  // The disc (sun^400) is below a 255th of its light beyond 0.986.
-  if (v_sun > 0.98) col += u_lightColor * (pow(max(dot(normalize(v_dir), -u_lightDir), 0.0), 400.0) * 0.9);
-  fragColor = vec4(col, 1.0);
+  float sun = max(dot(normalize(v_dir), -u_lightDir), 0.0);
+  fragColor = vec4(u_lightColor * (pow(sun, 400.0) * 0.9), 0.0);
 }
 )";
 

@@ -18,6 +18,9 @@ extern const char* const kDynamicFragment;
 // rows, six vertices a cell).
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The sun's disc over the sky: six vertices, added to what the sky drew.
+extern const char* const kSunVertex;
+extern const char* const kSunFragment;
 // Image effects: full-screen triangle with v_uv; the fragment header declares the inputs.
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragmentHeader;

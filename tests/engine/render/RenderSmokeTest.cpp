@@ -222,6 +222,29 @@ TEST(RenderSmokeChild, SceneLooksRight) {
   EXPECT_EQ(drawn().second, tris0 + sphere);
   filter->farDistance = 10.f;
   EXPECT_EQ(drawn().second, tris0 + box);
+
+  // Turned to the light: the sun's disc is near white where the light comes from, and only
+  // there (a little way off the sky shows).
+  {
+    Transform* eye = s.camera->transform();
+    const Vector3 pos = eye->position();
+    const Quaternion rot = eye->rotation();
+    const Vector3 toSun = (Quaternion::Euler(55, 25, 0) * Vector3::forward()) * -1.f;
+    eye->LookAt(pos + toSun);
+    rm->render();
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = rm->readPixels(w, h);
+    auto colour = [&](Vector3 dir) {
+      Vector3 p = s.camera->WorldToScreenPoint(pos + dir * 500.f);
+      int x = std::clamp(static_cast<int>(p.x), 0, w - 1), y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+      const uint8_t* c = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      return Color(c[0] / 255.f, c[1] / 255.f, c[2] / 255.f);
+    };
+    Color sun = colour(toSun), off = colour((toSun + eye->up() * 0.2f).normalized());
+    EXPECT_GT(std::min({sun.r, sun.g, sun.b}), 0.9f) << "sun " << str(sun);
+    EXPECT_GT(off.b, off.r + 0.1f) << "sky beside the sun " << str(off);
+    eye->SetPositionAndRotation(pos, rot);
+  }
   app.close();
 
   Picture pic;
