@@ -1,8 +1,9 @@
 // The game's speed goals as one table: the real game (the runner behind `hillrush`) raced by
 // the autopilot in fresh processes, several rounds each, medians reported beside the goals.
 //   window fps at 540x960 on two cores (LP_NUM_THREADS=2, pinned) and at 1280x720 on all
-//   cores; headless racer-seconds (the player, living opponents and cars, step by step, as the
-//   result object's `racers` counts them) per
+//   cores, each followed by Extreme Tux Racer at the same size on the same cores (bench/EtrFps.sh)
+//   and our ratio to it; headless racer-seconds (the player, living opponents and cars, step by
+//   step, as the result object's `racers` counts them) per
 //   CPU-second of the default race, with and without --seconds; our own memory (anonymous
 //   pages, the heap among them) and the peak resident size; first frame and raceable scene
 //   from the moment the process was started, on all cores and on two; a kept track pack of 20
@@ -315,6 +316,42 @@ std::vector<int> twoCores() {
   return cores;
 }
 
+// Every core this process may run on.
+std::vector<int> allCores() {
+  std::vector<int> cores;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  sched_getaffinity(0, sizeof set, &set);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &set)) cores.push_back(c);
+  return cores;
+}
+
+std::string coreList(const std::vector<int>& cores) {
+  std::string s;
+  for (int c : cores) s += (s.empty() ? "" : ",") + std::to_string(c);
+  return s;
+}
+
+// Extreme Tux Racer's fps at `size` on `cores` (bench/EtrFps.sh), or NAN with the reason.
+double etrFps(const std::string& size, const std::vector<int>& cores, double seconds, std::string& why) {
+  const std::string cmd = std::string("'") + HR_SOURCE_DIR + "/bench/EtrFps.sh' " + size + " " + coreList(cores) + " " +
+                          fixed(seconds, 0) + " 2>&1";
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) {
+    why = "bench/EtrFps.sh did not start";
+    return NAN;
+  }
+  std::string out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, f)) out += buf;
+  pclose(f);
+  std::smatch m;
+  if (std::regex_search(out, m, std::regex(R"(etr fps ([0-9.]+))"))) return std::atof(m[1].str().c_str());
+  why = std::regex_search(out, m, std::regex(R"(etr absent: ([^\n]*))")) ? m[1].str() : out;
+  return NAN;
+}
+
 // The two figures of `scripts/web --bench` output: fps while racing and the GPU process's
 // CPU per frame.
 void browserRows(const std::string& file, std::vector<Row>& rows) {
@@ -369,6 +406,13 @@ int runTable(const std::vector<std::string>& args) {
     Row own{"window 540x960: own memory (anonymous, heap in it)", {}, "MB", 40.0, false};
     Row heap{"  of which heap", {}, "MB"};
     Row rss{"window 540x960: peak resident size", {}, "MB", 120.0, false};
+    // Extreme Tux Racer in the same rounds, on the same cores, right after each of ours.
+    Row etrSmall{"Extreme Tux Racer 540x960, the same 2 cores: fps", {}, ""};
+    Row ratioSmall{"  ours / Extreme Tux Racer at 540x960", {}, "", 1.0, true, 2};
+    Row etrBig{"Extreme Tux Racer 1280x720, all cores: fps", {}, ""};
+    Row ratioBig{"  ours / Extreme Tux Racer at 1280x720", {}, "", 1.0, true, 2};
+    std::string etrWhy;
+    const std::vector<int> all = allCores();
     for (int k = 0; k < n; ++k) {
       std::vector<std::string> race{"--autopilot", "--seed", std::to_string(k + 1), "--seconds",
                                     std::to_string(seconds + 2.5), "--prefs", prefs};
@@ -376,6 +420,8 @@ int runTable(const std::vector<std::string>& args) {
       r.args.insert(r.args.end(), {"--width", "540", "--height", "960"});
       if (auto j = runRound(r)) {
         small.figure.add((*j)["fps"]);
+        const double etr = etrWhy.empty() ? etrFps("540x960", two, seconds, etrWhy) : NAN;
+        if (!std::isnan(etr)) etrSmall.figure.add(etr), ratioSmall.figure.add((*j)["fps"].get<double>() / etr);
         smallCpu.figure.add((*j)["cpu_ms_per_frame"]);
         own.figure.add((*j)["own_mb"]);
         heap.figure.add((*j)["heap_mb"]);
@@ -385,10 +431,15 @@ int runTable(const std::vector<std::string>& args) {
       b.args.insert(b.args.end(), {"--width", "1280", "--height", "720"});
       if (auto j = runRound(b)) {
         big.figure.add((*j)["fps"]);
+        const double etr = etrWhy.empty() ? etrFps("1280x720", all, seconds, etrWhy) : NAN;
+        if (!std::isnan(etr)) etrBig.figure.add(etr), ratioBig.figure.add((*j)["fps"].get<double>() / etr);
         bigCpu.figure.add((*j)["cpu_ms_per_frame"]);
       }
     }
-    for (Row* r : {&small, &smallCpu, &big, &bigCpu, &own, &heap, &rss}) rows.push_back(*r);
+    if (!etrWhy.empty()) etrSmall.name = etrBig.name = "Extreme Tux Racer: not measured, " + etrWhy;
+    for (Row* r : {&small, &smallCpu, &etrSmall, &ratioSmall, &big, &bigCpu, &etrBig, &ratioBig})
+      if (etrWhy.empty() || (r != &etrBig && r != &ratioBig && r != &ratioSmall)) rows.push_back(*r);
+    for (Row* r : {&own, &heap, &rss}) rows.push_back(*r);
   }
 
   if (want("headless")) {

@@ -141,7 +141,10 @@ void BM_RaceFrame(benchmark::State& state) {
   double frames = static_cast<double>(state.iterations());
   state.counters["cpu_ms"] = (processCpuSeconds() - cpu0) / frames * 1000.0;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["draws"] = engine.module<RenderModule>()->stats().drawCalls;
+  const RenderStats& st = engine.module<RenderModule>()->stats();
+  state.counters["draws"] = st.drawCalls;
+  state.counters["meshes"] = st.meshes;
+  state.counters["tris"] = static_cast<double>(st.triangles);
   app.close();
 }
 
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_RaceFrame", BM_RaceFrame)
       ->Args({540, 960})
       ->Args({1280, 720})
+      ->Args({135, 240})
       ->Iterations(frames ? std::max(1, std::atoi(frames)) : 240)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
