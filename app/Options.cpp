@@ -119,6 +119,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   cli.add_flag("--json", o.json, "Print a result object on stdout for each race, and at exit for one still running");
   cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr (it always goes to the log file)");
   cli.set_version_flag("--version", VersionLine(), "Print the game's version and exit");
+  cli.add_option("--edit", o.edit, "Open a level file in the track editor (a new one when it does not exist)")
+      ->type_name("FILE");
   cli.footer(
       "Keys: arrows or A/D steer, Up/W/Space speed up (steering does too), Esc or P pause; a gamepad's stick\n"
       "or d-pad steers, A or the right trigger speeds up, Start pauses. Close the window to quit.\n"
@@ -166,6 +168,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         fail("--screenshot", shots[i], "after the end of the run (--seconds " + seconds + ")");
     if (o.headless && !o.screenshots.empty())
       throw BadArgument{"hillrush: --screenshot needs the window; drop --headless"};
+    if (cli.count("--edit")) {
+      requireName("--edit", o.edit);
+      // The editor is a window of its own with its own level; what only a race run means is refused.
+      for (const char* other : {"--level", "--headless", "--scene", "--autopilot", "--trace", "--json", "--races",
+                                "--prefs", "--fullscreen"})
+        if (cli.count(other))
+          throw BadArgument{std::string("hillrush: --edit opens the editor; ") + other + " is for races (drop it)"};
+      if (!cli.count("--width")) o.width = 1280;
+      if (!cli.count("--height")) o.height = 720;
+    }
   } catch (const BadArgument& e) {
     out.status = 2;
     out.message = OneLine(e.line);

@@ -32,6 +32,7 @@ struct Options {
   std::vector<Screenshot> screenshots;
   bool json = false;
   bool verbose = false;  // the engine log on stderr too
+  std::string edit;      // a level file to open in the track editor instead of playing
 };
 
 // Either options, or the exit status and the text to print (help goes to stdout with

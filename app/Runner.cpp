@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/BuiltinScenes.h"
+#include "app/EditorRun.h"
 #include "app/EngineSetup.h"
 #include "app/InputScript.h"
 #include "app/RaceResults.h"
@@ -237,6 +238,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return p.status;
   }
   try {
+    if (!p.options->edit.empty()) return RunEditor(*p.options, err);
     return RunGame(*p.options, out, err, watch);
   } catch (const std::exception& e) {
     err << "hillrush: " << OneLine(e.what()) << '\n';

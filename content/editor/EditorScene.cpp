@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "content/art/Art.h"
+#include "content/editor/LevelSettings.h"
 #include "content/scene/PropBuilder.h"
 #include "content/scene/RoadBuilder.h"
 #include "content/scene/RunOut.h"
@@ -69,6 +70,8 @@ EditorScene::EditorScene(hr::Engine& engine) : engine_(engine) {
   markerPool_ = std::make_unique<Korvane::Game::GOPool>(marker, nullptr);
   previewPool_ = std::make_unique<Korvane::Game::GOPool>(wp, nullptr);
 
+  level_ = Child("Level", nullptr);
+  level_->AddComponent<LevelSettings>();
   track_ = Child("Track", nullptr);
   propsRoot_ = Child("Props", nullptr);
   boards_ = Child("ScoreBoards", nullptr);
@@ -98,6 +101,7 @@ GameObject* EditorScene::point(size_t i) const {
 
 GameObject* EditorScene::find(const std::string& name) const {
   if (name == "WayPoints") return folder_.get();
+  if (name == "Level") return level_.get();
   if (name == "ScoreBoards") return boards_.get();
   if (name.rfind("props[", 0) == 0 && name.back() == ']') {
     const std::string digits = name.substr(6, name.size() - 7);
@@ -112,6 +116,7 @@ GameObject* EditorScene::find(const std::string& name) const {
 
 void EditorScene::show(const EditorDocument& doc, bool road) {
   const LevelData& lv = doc.level;
+  level_->GetComponent<LevelSettings>()->from(lv);
   const bool trackChanged = !haveTrack_ || road || lv.controlPoints.size() != built_.controlPoints.size() ||
                             !std::equal(lv.controlPoints.begin(), lv.controlPoints.end(), built_.controlPoints.begin(),
                                         [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }) ||
@@ -186,6 +191,7 @@ void EditorScene::buildProps(const EditorDocument& doc) {
       for (hr::Transform* t : std::vector<hr::Transform*>(parts->transform()->children())) t->SetParent(holder->transform(), true);
       hr::DestroyImmediate(parts);
     }
+    holder->AddComponent<PropSettings>()->prop = p;
     if (isPad(p.type)) holder->AddComponent<TestWayPointSpawner>()->wayPointParent = holder->transform();
     cars += car;
     if (i < props_.size())
@@ -291,9 +297,16 @@ void EditorScene::harvest(EditorDocument& doc) {
     p.shown = !r || r->enabled();
     doc.points.push_back(p);
   }
+  level_->GetComponent<LevelSettings>()->into(doc.level);
   for (size_t i = 0; i < props_.size() && i < doc.level.props.size(); ++i) {
-    if (!props_[i] || path_.samples().size() < 3) continue;
+    if (!props_[i]) continue;
     LevelProp& p = doc.level.props[i];
+    if (auto* s = props_[i]->GetComponent<PropSettings>()) {
+      LevelExtraKeys extra = p.extraKeys;  // not shown, kept
+      p = s->prop;
+      p.extraKeys = std::move(extra);
+    }
+    if (path_.samples().size() < 3) continue;
     const Vector3 now = props_[i]->transform()->position();
     if ((now - path_.frameAt(p.at).at(p.offset, kHolderLift)).sqrMagnitude() < 1e-6f) continue;
     project(now, p.at, p.offset);

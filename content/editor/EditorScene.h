@@ -10,7 +10,7 @@
 #include "framework/pool/GOPool.h"
 
 // The level as scene objects in an engine in edit mode, for the editor's view and for the
-// tools: the road and its run-out, each prop on an object of its own ("props[3]"), the
+// tools: the level's settings ("Level", LevelSettings), the road and its run-out, each prop on an object of its own ("props[3]", its keys in PropSettings), the
 // waypoint folder "WayPoints" whose children are the points of the document (markers "WP_1",
 // "WP_2", ...) with the components that draw and work on them (AIWaypointEditor, SplinePath,
 // SplinePathWaypoints, WaypointScript, TestWayPointSpawner), the preview of the chain the
@@ -31,6 +31,7 @@ class EditorScene {
   void showPoints(const EditorDocument& doc);
 
   hr::GameObject* folder() const { return folder_.get(); }
+  hr::GameObject* levelObject() const { return level_.get(); }  // "Level", with LevelSettings
   hr::GameObject* boards() const { return boards_.get(); }
   hr::GameObject* prop(size_t i) const { return i < props_.size() ? props_[i].get() : nullptr; }
   size_t propCount() const { return props_.size(); }
@@ -61,7 +62,7 @@ class EditorScene {
   bool haveTrack_ = false;
   bool labelsCleared_ = false;
   std::vector<LevelProp> builtProps_;
-  hr::Ref<hr::GameObject> track_, folder_, previewRoot_, boards_, propsRoot_;
+  hr::Ref<hr::GameObject> track_, folder_, previewRoot_, boards_, propsRoot_, level_;
   std::vector<hr::Ref<hr::GameObject>> props_;
   std::vector<hr::Ref<hr::GameObject>> markers_, preview_;
   std::unique_ptr<Korvane::Game::GOPool> markerPool_, previewPool_;

@@ -59,6 +59,11 @@ bool GetMouseButtonDown(int b) { return Engine::current().input().GetMouseButton
 bool GetMouseButton(int b) { return Engine::current().input().GetMouseButton(b); }
 bool GetMouseButtonUp(int b) { return Engine::current().input().GetMouseButtonUp(b); }
 Vector3 mousePosition() { return Engine::current().input().mousePosition(); }
+bool GetKey(const std::string& k) { return Engine::current().input().GetKey(k); }
+bool GetKeyDown(const std::string& k) { return Engine::current().input().GetKeyDown(k); }
+bool GetKeyUp(const std::string& k) { return Engine::current().input().GetKeyUp(k); }
+const std::string& inputString() { return Engine::current().input().inputString(); }
+float mouseScrollDelta() { return Engine::current().input().mouseScrollDelta(); }
 int touchCount() { return Engine::current().input().touchCount(); }
 Touch GetTouch(int i) { return Engine::current().input().GetTouch(i); }
 InputDevice device() { return Engine::current().input().device(); }

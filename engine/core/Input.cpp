@@ -16,6 +16,32 @@ void InputState::beginFrame(double gameTime) {
     std::vector<PointerEvent> evs;
     s->poll(gameTime, evs);
     for (auto& e : evs) queue_.push_back(e);
+    std::vector<KeyEvent> keys;
+    s->pollKeys(gameTime, keys);
+    for (auto& k : keys) keyQueue_.push_back(k);
+  }
+  keysDown_.clear();
+  keysUp_.clear();
+  keysPressedOrder_.clear();
+  text_.clear();
+  scroll_ = 0;
+  while (!keyQueue_.empty()) {
+    const KeyEvent& k = keyQueue_.front();
+    if (k.kind == KeyEvent::Down) {
+      if (keysUp_.count(k.key)) break;  // let go and pressed again: the press waits a frame
+      if (keysHeld_.insert(k.key).second) {
+        keysDown_.insert(k.key);
+        keysPressedOrder_.push_back(k.key);
+      }
+    } else if (k.kind == KeyEvent::Up) {
+      if (keysDown_.count(k.key)) break;  // pressed this frame: it comes up in the next
+      if (keysHeld_.erase(k.key)) keysUp_.insert(k.key);
+    } else if (k.kind == KeyEvent::Text) {
+      text_ += k.key;
+    } else {
+      scroll_ += k.scroll;
+    }
+    keyQueue_.pop_front();
   }
   for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
   // Touches that ended last frame are gone; the rest are stationary until they move.

@@ -1,6 +1,8 @@
 #pragma once
 #include <deque>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -29,12 +31,26 @@ struct PointerEvent {
   InputDevice device = InputDevice::Unknown;
 };
 
+// A keyboard event from a backend or a script: a key going down or up (by name: "a", "7",
+// "f1", "left", "pageup", "delete", "return", "escape", "tab", "space", "ctrl", "shift",
+// "alt", or the character it types: "[", "-", ...), text typed, or the mouse wheel turned.
+struct KeyEvent {
+  enum Kind { Down, Up, Text, Scroll } kind = Down;
+  std::string key;   // Down, Up: the key's name; Text: the UTF-8 typed
+  float scroll = 0;  // Scroll: wheel steps, positive away from the user
+};
+
 // Where pointer events come from: SDL, a script, the autopilot, or a test.
 class InputSource {
  public:
   virtual ~InputSource() = default;
   // Called once at the start of each frame with the game time of that frame.
   virtual void poll(double gameTime, std::vector<PointerEvent>& out) = 0;
+  // The same for the keyboard and the wheel; most sources have none.
+  virtual void pollKeys(double gameTime, std::vector<KeyEvent>& out) {
+    (void)gameTime;
+    (void)out;
+  }
 };
 
 // Per-frame pointer state, as the game sees it.
@@ -44,6 +60,7 @@ class InputState {
   void clearSources() { sources_.clear(); }
   // Queues an event for the next frame (tests and backends call this directly too).
   void push(const PointerEvent& e) { queue_.push_back(e); }
+  void push(const KeyEvent& e) { keyQueue_.push_back(e); }
   // Starts a frame: polls sources and applies queued events. An event that would undo a
   // change of the same pointer already made this frame waits for the next frame, so a
   // press is always seen as down, then held, then up.
@@ -57,6 +74,19 @@ class InputState {
   Touch GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
   const std::vector<Touch>& touches() const { return touches_; }
   bool anyPointerHeld() const;
+  // The keyboard by key name (see KeyEvent): held, gone down this frame, come up this frame.
+  // A key pressed and let go between two frames is down in one and up in the next.
+  bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
+  bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
+  bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+  // The keys gone down this frame, in the order they went.
+  const std::vector<std::string>& keysPressed() const { return keysPressedOrder_; }
+  // Whether the platform's steering keys make the virtual finger (the game), or only type
+  // (an editor).
+  bool keysSteer = true;
+  // What was typed this frame, and how far the wheel turned.
+  const std::string& inputString() const { return text_; }
+  float mouseScrollDelta() const { return scroll_; }
   // The device that pressed last (a backend may also name one it sees, such as a gamepad
   // plugged in); the ready screen shows the controls for it. Unknown until then.
   InputDevice device() const { return device_; }
@@ -75,6 +105,11 @@ class InputState {
   bool apply(const PointerEvent& e, std::vector<int>& changedTouches, bool (&changedButtons)[3]);
   std::vector<std::shared_ptr<InputSource>> sources_;
   std::deque<PointerEvent> queue_;
+  std::deque<KeyEvent> keyQueue_;
+  std::set<std::string> keysHeld_, keysDown_, keysUp_;
+  std::vector<std::string> keysPressedOrder_;
+  std::string text_;
+  float scroll_ = 0;
   bool down_[3] = {}, held_[3] = {}, up_[3] = {};
   Vector2 mouse_;
   std::vector<Touch> touches_;
@@ -89,6 +124,11 @@ bool GetMouseButtonDown(int b);
 bool GetMouseButton(int b);
 bool GetMouseButtonUp(int b);
 Vector3 mousePosition();
+bool GetKey(const std::string& key);
+bool GetKeyDown(const std::string& key);
+bool GetKeyUp(const std::string& key);
+const std::string& inputString();
+float mouseScrollDelta();
 int touchCount();
 Touch GetTouch(int i);
 InputDevice device();

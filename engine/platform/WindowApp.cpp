@@ -68,7 +68,8 @@ struct WindowApp::Impl {
     switch (ev.type) {
       case SDL_KEYDOWN: {
         SDL_Keycode k = ev.key.keysym.sym;
-        if (k != SDLK_ESCAPE && k != SDLK_p) return false;
+        // With nothing that can pause (an editor), the keys are the keys.
+        if ((k != SDLK_ESCAPE && k != SDLK_p) || !pause.attached()) return false;
         if (!ev.key.repeat) pause.pressed(k == SDLK_ESCAPE ? PauseCause::EscapeKey : PauseCause::PKey);
         return true;
       }
@@ -222,6 +223,7 @@ bool WindowApp::frame() {
   if (!I.open) return false;
   bool quit = false;
   SDL_Event ev;
+  I.input->keysDriveFinger = I.engine.input().keysSteer;
   while (SDL_PollEvent(&ev)) {
     if (I.pauseEvent(ev)) continue;
     switch (ev.type) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Gizmos.h"
 #include "engine/graphics/LineRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/RenderScene.h"
@@ -152,7 +153,8 @@ struct RenderModule::Impl {
   void drawShadows();
   void drawSeeThrough(const RenderScene& scene);
   void drawSharpMask();
-  void drawInterface(Engine& engine, const UiDrawList& overlay);
+  void drawInterface(Engine& engine, const UiDrawList& under, const UiDrawList& overlay);
+  void addGizmos(Engine& engine, float width, UiDrawList& out) const;
   int drawDynamic(DynamicGeometry& g, bool fog);
 };
 
@@ -263,7 +265,11 @@ void RenderModule::render() {
     if (beforeDraw) beforeDraw();
     stats_.drawCalls += I.effects->run(I.viewW, I.viewH);
   }
-  I.drawInterface(engine_, overlay_);
+  // The editor's lines and the underlay go over the scene, under the canvases.
+  UiDrawList under;
+  if (drawGizmos) I.addGizmos(engine_, gizmoWidth, under);
+  under.quads.insert(under.quads.end(), underlay_.quads.begin(), underlay_.quads.end());
+  I.drawInterface(engine_, under, overlay_);
   I.stats = nullptr;
 }
 
@@ -576,8 +582,37 @@ void RenderModule::Impl::drawSharpMask() {
   drawMeshes(sharp, Batch::SameShape);
 }
 
-// The interface on top, in engine screen pixels: the canvases, then the overlay.
-void RenderModule::Impl::drawInterface(Engine& engine, const UiDrawList& overlay) {
+// The editor's lines (Gizmos) as ribbons `width` pixels wide in screen space: a curve
+// through the road's own centre would otherwise be lost in its surface.
+void RenderModule::Impl::addGizmos(Engine& engine, float width, UiDrawList& out) const {
+  if (!cam) return;
+  const Vector3 eye = cam->transform()->position(), ahead = cam->transform()->forward();
+  const float nearZ = cam->nearClipPlane + 0.01f;
+  for (const GizmoLine& g : Gizmos::Collect(engine)) {
+    Vector3 a = g.from, b = g.to;
+    const float da = Vector3::Dot(a - eye, ahead), db = Vector3::Dot(b - eye, ahead);
+    if (da < nearZ && db < nearZ) continue;
+    // Cut at the near plane: a point behind the eye projects through to the wrong side.
+    if (da < nearZ) a = Vector3::LerpUnclamped(a, b, (nearZ - da) / (db - da));
+    if (db < nearZ) b = Vector3::LerpUnclamped(b, a, (nearZ - db) / (da - db));
+    const Vector3 sa = cam->WorldToScreenPoint(a), sb = cam->WorldToScreenPoint(b);
+    const Vector2 d{sb.x - sa.x, sb.y - sa.y};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 0.01f) continue;
+    const Vector2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
+    UiQuad q;
+    q.corners[0] = {sa.x - n.x, sa.y - n.y};
+    q.corners[1] = {sa.x + n.x, sa.y + n.y};
+    q.corners[2] = {sb.x + n.x, sb.y + n.y};
+    q.corners[3] = {sb.x - n.x, sb.y - n.y};
+    q.color = g.color;
+    out.quads.push_back(q);
+  }
+}
+
+// The interface on top, in engine screen pixels: what goes under the canvases (the editor's),
+// the canvases, then the overlay.
+void RenderModule::Impl::drawInterface(Engine& engine, const UiDrawList& under, const UiDrawList& overlay) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewW, viewH);
   glDisable(GL_DEPTH_TEST);
@@ -594,6 +629,7 @@ void RenderModule::Impl::drawInterface(Engine& engine, const UiDrawList& overlay
       ui.quad(c, q.uv0, q.uv1, q.color);
     }
   };
+  addQuads(under);
   addQuads(list);
   addQuads(overlay);
   stats->uiQuads = static_cast<int>(ui.items.size());

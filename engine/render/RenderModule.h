@@ -38,6 +38,13 @@ class RenderModule : public EngineModule {
   void setViewport(int width, int height);
   // An extra UI list drawn after the canvas (overlays, tests).
   UiDrawList& overlay() { return overlay_; }
+  // A UI list drawn over the scene but under the canvas (an editor's markers: over the road
+  // they are in, under its panels).
+  UiDrawList& underlay() { return underlay_; }
+  // The editor's drawing (Gizmos): gathered from the scene's OnDrawGizmos every frame and
+  // drawn over the scene, `gizmoWidth` pixels wide. Off in the game.
+  bool drawGizmos = false;
+  float gizmoWidth = 2.f;
   // The last drawn frame as RGBA8, bottom row first.
   std::vector<uint8_t> readPixels(int& width, int& height) const;
   const RenderStats& stats() const { return stats_; }
@@ -60,6 +67,7 @@ class RenderModule : public EngineModule {
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   UiDrawList overlay_;
+  UiDrawList underlay_;
   RenderStats stats_;
 };
 

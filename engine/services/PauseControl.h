@@ -36,6 +36,8 @@ class PauseControl : public EngineModule {
   bool tapped();
 
   bool isPaused() const { return engine_.paused(); }
+  // Whether a game side is attached: without one, nothing pauses and the keys pass on.
+  bool attached() const { return owner_ != nullptr; }
   PauseCause cause() const { return cause_; }
 
  private:

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -98,10 +99,26 @@ void SdlInput::handle(const SDL_Event& e) {
       pending_.push_back(p);
       break;
     }
+    case SDL_TEXTINPUT:
+      pendingKeys_.push_back({KeyEvent::Text, e.text.text, 0.f});
+      break;
+    case SDL_MOUSEWHEEL:
+      pendingKeys_.push_back({KeyEvent::Scroll, "", static_cast<float>(e.wheel.y)});
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) break;
-      unsigned bit = keyBit(e.key.keysym.sym);
+      if (e.key.repeat) {
+        // Held, a key repeats as presses (an arrow nudging a point along), never as the finger.
+        if (e.type == SDL_KEYDOWN && !suspended_) {
+          const std::string name = KeyName(e.key.keysym.sym);
+          pendingKeys_.push_back({KeyEvent::Up, name, 0.f});
+          pendingKeys_.push_back({KeyEvent::Down, name, 0.f});
+        }
+        break;
+      }
+      if (!suspended_ || e.type == SDL_KEYUP)
+        pendingKeys_.push_back({e.type == SDL_KEYDOWN ? KeyEvent::Down : KeyEvent::Up, KeyName(e.key.keysym.sym), 0.f});
+      unsigned bit = keysDriveFinger ? keyBit(e.key.keysym.sym) : 0u;
       if (!bit) break;
       if (e.type == SDL_KEYDOWN) {
         keys_ |= bit;
@@ -214,6 +231,26 @@ void SdlInput::stepFinger(float dt, std::vector<PointerEvent>& out) {
   p.kind = PointerEvent::Move;
   p.position = {finger_.x, finger_.y};
   out.push_back(p);
+}
+
+std::string SdlInput::KeyName(int sdlKeycode) {
+  switch (sdlKeycode) {
+    case SDLK_LCTRL: case SDLK_RCTRL: return "ctrl";
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
+    case SDLK_LALT: case SDLK_RALT: return "alt";
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "return";
+    default: break;
+  }
+  std::string name;
+  for (const char* c = SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode)); *c; ++c)
+    if (*c != ' ') name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return name;
+}
+
+void SdlInput::pollKeys(double gameTime, std::vector<KeyEvent>& out) {
+  (void)gameTime;
+  out.insert(out.end(), pendingKeys_.begin(), pendingKeys_.end());
+  pendingKeys_.clear();
 }
 
 void SdlInput::poll(double gameTime, std::vector<PointerEvent>& out) {

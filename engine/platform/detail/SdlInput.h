@@ -23,6 +23,10 @@ class SdlInput : public InputSource {
   // Feeds one SDL event (called from the window's event loop).
   void handle(const SDL_Event& e);
   void poll(double gameTime, std::vector<PointerEvent>& out) override;
+  // Every key, typed text and the wheel, as the engine's keyboard (whatever drives the finger).
+  void pollKeys(double gameTime, std::vector<KeyEvent>& out) override;
+  // The key's name in the engine's keyboard ("a", "f1", "pageup", "ctrl", "[").
+  static std::string KeyName(int sdlKeycode);
 
   // Virtual finger state, for the window and for tests.
   struct Finger {
@@ -45,6 +49,8 @@ class SdlInput : public InputSource {
   float padTrigger = 0.f;                  // right trigger, 0..1
   // Off once the window has closed: the source stays with the engine but says nothing.
   bool enabled = true;
+  // Off, the keys only type (an editor): no key moves or holds the virtual finger.
+  bool keysDriveFinger = true;
   // Whether any control of the virtual finger is held.
   bool fingerHeld() const;
 
@@ -61,6 +67,7 @@ class SdlInput : public InputSource {
  private:
   int width_, height_;
   std::vector<PointerEvent> pending_;
+  std::vector<KeyEvent> pendingKeys_;
   Finger finger_;
   float anchorX_ = 0, anchorY_ = 0;
   double lastTime_ = -1;
