@@ -56,11 +56,20 @@ int RunEditor(const Options& o, std::ostream& err) {
   std::string error;
   if (!window.open(error)) return bad("hillrush: " + error);
   AttachGroundProbe(engine);
-  if (!EditorController::Start(engine, o.edit, error)) return bad("hillrush: --edit " + error);
+  EditorController* editor = EditorController::Start(engine, o.edit, error);
+  if (!editor) return bad("hillrush: --edit " + error);
   while (window.frame()) {
   }
   window.close();
   int status = 0;
+  // However the window went (closed, ctrl+q, --seconds), the changes not saved are kept.
+  std::string kept;
+  if (editor->keepUnsaved(kept))
+    err << "hillrush: unsaved changes kept in " << OneLine(kept) << '\n';
+  else if (!kept.empty()) {
+    err << "hillrush: unsaved changes could not be kept: " << OneLine(kept) << '\n';
+    status = 1;
+  }
   for (auto& f : window.failures()) {
     err << "hillrush: --screenshot " << OneLine(f) << '\n';
     status = 1;

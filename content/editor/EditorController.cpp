@@ -61,6 +61,8 @@ EditorController* EditorController::Start(hr::Engine& engine, const std::string&
   } else {
     c->status_ = "Opened " + path;
   }
+  if (std::filesystem::exists(UnsavedPath(path), ec))
+    c->status_ = "The last session's unsaved changes are in " + UnsavedPath(path) + " (--edit it to carry on)";
   hr::Ref<EditorController> self(c);
   engine.scenes().add("LoadScene", [self](hr::Engine&) {
     if (self) self->buildScene();
@@ -158,6 +160,7 @@ void EditorController::handleKeys() {
       else if (k == "y") redo();
       else if (k == "up") moveSelected(-1);
       else if (k == "down") moveSelected(1);
+      else if (k == "q") quit();
       continue;
     }
     const float step = shift ? 10.f : 1.f;
@@ -318,7 +321,8 @@ void EditorController::addPoint() {
   // Numbered in order, so the new point is on the curve at once.
   for (size_t i = 0, k = 0; i < d.points.size(); ++i)
     if (d.points[i].name.rfind("WP_", 0) == 0 || d.points[i].name.empty()) d.points[i].name = "WP_" + std::to_string(++k);
-  commit(std::move(d), "added " + doc().points[after + 1].name);
+  const std::string name = d.points[static_cast<size_t>(after + 1)].name;
+  commit(std::move(d), "added " + name);
   select({Kind::Point, after + 1});
 }
 
@@ -331,7 +335,8 @@ void EditorController::moveSelected(int step) {
     std::swap(list[i], list[j]);
     // The names follow the places, so the curve takes the new order.
     std::swap(list[i].name, list[j].name);
-    commit(std::move(d), "moved " + doc().points[j].name + (step < 0 ? " up" : " down"));
+    const std::string name = d.points[static_cast<size_t>(j)].name;
+    commit(std::move(d), "moved " + name + (step < 0 ? " up" : " down"));
     select({Kind::Point, j});
   } else if (selection_.kind == Kind::Prop) {
     auto& props = d.level.props;
@@ -439,6 +444,9 @@ bool EditorController::saveAs(const std::string& path) {
   }
   path_ = path;
   history_->markSaved();
+  // What an earlier session kept unsaved is now older than the file.
+  std::error_code ec;
+  std::filesystem::remove(UnsavedPath(path), ec);
   say("saved " + path + (problems_.empty() ? "" : " (" + std::to_string(problems_.size()) + " problems listed)"));
   return true;
 }
@@ -452,6 +460,24 @@ void EditorController::play() {
     }
   raceLevel_ = doc().level;
   gameObject()->engine().loadScene("MainScene");
+}
+
+void EditorController::quit() {
+  if (!history_->saved()) hr::Debug::Log("editor: quitting with unsaved changes; they are kept beside the file");
+  gameObject()->engine().requestQuit();
+}
+
+std::string EditorController::UnsavedPath(const std::string& path) { return path + ".unsaved.json"; }
+
+bool EditorController::keepUnsaved(std::string& where) {
+  if (history_->saved()) return false;
+  where = UnsavedPath(path_);
+  std::string error;
+  if (!WriteLevelFile(where, doc().level, error)) {
+    where = error;
+    return false;
+  }
+  return true;
 }
 
 void EditorController::backToEditor() { gameObject()->engine().loadScene("LoadScene"); }

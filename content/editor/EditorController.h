@@ -33,7 +33,7 @@ struct EditorSelection {
 // delete remove the selection, ctrl+up / ctrl+down move it up or down the list, [ and ]
 // select the previous or next one, tab the next kind, f fly to it, the arrows nudge it (1
 // unit, shift 10; pageup and pagedown its height), 1-9, 0, - add a prop at the view's centre,
-// f1-f9 the tools, escape cancel, w a s d q e move the camera.
+// f1-f9 the tools, escape cancel, w a s d q e move the camera, ctrl+q quit.
 class EditorController : public hr::Behaviour {
   HR_COMPONENT(EditorController)
  public:
@@ -56,6 +56,13 @@ class EditorController : public hr::Behaviour {
   void redo();
   void play();
   void backToEditor();
+  // Ends the session (ctrl+q); what is not saved is kept by keepUnsaved at the end.
+  void quit();
+  // Writes the level, when it has changes not saved, beside the file (UnsavedPath): a session
+  // that ends, however it ends, loses nothing. True with `where` the file written; false
+  // with `where` the error, or empty when there was nothing to keep.
+  bool keepUnsaved(std::string& where);
+  static std::string UnsavedPath(const std::string& path);
   void select(EditorSelection s, bool fly = false);
   void selectNext(int step);
   void selectNextKind();

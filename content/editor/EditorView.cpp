@@ -129,15 +129,16 @@ void EditorView::drag(Vector2 screen) {
       // Up and down by the pointer's rise, at the point's distance from the eye.
       const float dist = std::max(1.f, Vector3::Distance(cam->transform()->position(), p.position));
       const float perPixel = 2.f * dist * std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.f) / cam->pixelHeight();
-      p.position.y = startHeight_ + (screen.y - pressAt_.y) * perPixel;
+      p.position.y = std::round((startHeight_ + (screen.y - pressAt_.y) * perPixel) * 10.f) / 10.f;
     } else {
       // Over the level ground at the point's height.
       if (std::fabs(ray.direction.y) < 1e-4f) return;
       const float t = (p.position.y - ray.origin.y) / ray.direction.y;
       if (t <= 0.f) return;
       const Vector3 at = ray.origin + ray.direction * t;
-      p.position.x = at.x;
-      p.position.z = at.z;
+      // To a tenth of a unit: the file reads 12.5, not 12.493416.
+      p.position.x = std::round(at.x * 10.f) / 10.f;
+      p.position.z = std::round(at.z * 10.f) / 10.f;
     }
     working_.sync();
     // While dragging only the markers, the curve and the chain follow: the road at the end.

@@ -6,6 +6,8 @@ namespace hr {
 // game's own behaviours wait (Engine::setEditMode).
 namespace Application {
 bool isPlaying();
+// Ends the run after this frame (the window closes).
+void Quit();
 }  // namespace Application
 
 }  // namespace hr

@@ -80,6 +80,9 @@ class Engine {
   // scene it plays anew.
   void setEditMode(bool on) { editMode_ = on; }
   bool editMode() const { return editMode_; }
+  // Asks the loop running the frames (the window) to stop after this frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // --- objects ---
   GameObject* createObject(const std::string& name);
@@ -212,6 +215,7 @@ class Engine {
   int building_ = 0;
   bool paused_ = false;
   bool editMode_ = false;
+  bool quitRequested_ = false;
   bool hooksDirty_ = false;
   std::string pendingScene_;
   int pendingSceneDelay_ = 0;

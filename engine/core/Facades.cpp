@@ -11,6 +11,7 @@ namespace hr {
 
 namespace Application {
 bool isPlaying() { return !Engine::current().editMode(); }
+void Quit() { Engine::current().requestQuit(); }
 }  // namespace Application
 
 namespace Time {

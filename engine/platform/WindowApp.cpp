@@ -247,7 +247,7 @@ bool WindowApp::frame() {
         break;
     }
   }
-  if (quit) return false;
+  if (quit || I.engine.quitRequested()) return false;
   // Paused, the game must not find a finger left down when it runs again.
   if (I.engine.paused() != I.wasPaused) {
     I.wasPaused = I.engine.paused();
@@ -285,6 +285,7 @@ bool WindowApp::frame() {
   if (I.engine.time().frameCount <= 1) I.present();
   if (!ok) return false;
   if (I.opt.seconds > 0 && t + 1e-6 >= I.opt.seconds) return false;
+  if (I.engine.quitRequested()) return false;
   return true;
 }
 

@@ -46,6 +46,12 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
       {"0 down 1 2\n0.5 down 1 2\n", "s.txt:2:"},   // already down
       {"1 down 1 2\n\n0.5 up 1 2\n", "s.txt:3:"},   // time goes back
       {"0 down 1 2\n1 up 1 2\n2 up 1 2\n", "s.txt:3:"},
+      {"1 key\n", "s.txt:1:"},
+      {"1 key a b\n", "s.txt:1:"},
+      {"1 keydown \x01\n", "s.txt:1:"},
+      {"1 text\n", "s.txt:1:"},
+      {"1 wheel many\n", "s.txt:1:"},
+      {"1 wheel 5000\n", "s.txt:1:"},
   };
   for (const Case& c : cases) {
     auto l = InputScript::parse(c.text, "s.txt");
@@ -64,7 +70,7 @@ TEST(InputScript, UnreadableFilesAndHugeLinesGiveOneShortLine) {
 
   auto huge = InputScript::parse("0 down 1 2\n" + std::string(1 << 20, '\x07') + " x y\n", "s.txt");
   EXPECT_FALSE(huge.events);
-  EXPECT_EQ(huge.error.rfind("s.txt:2: expected 'T down|move|up X Y', got '\\x07\\x07", 0), 0u) << huge.error;
+  EXPECT_EQ(huge.error.rfind("s.txt:2: time '\\x07\\x07", 0), 0u) << huge.error;
   EXPECT_LT(huge.error.size(), 250u);
 }
 
@@ -97,6 +103,43 @@ TEST(InputScript, DeliversTouchesAtTheFirstFrameAtOrAfterTheirTime) {
   EXPECT_FLOAT_EQ(positions.front().x, 100.f);
   EXPECT_FLOAT_EQ(positions.back().x, 150.f);
   EXPECT_EQ(script->delivered(), 3u);
+}
+
+TEST(InputScript, KeyLinesParse) {
+  auto l = InputScript::parse("0 key f5\n0.1 keydown ctrl\n0.2 keyup ctrl\n0.3 text My  Run\n0.4 wheel -2.5\n", "s");
+  ASSERT_TRUE(l.events) << l.error;
+  const auto& e = *l.events;
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].type, ScriptEvent::Type::KeyPress);
+  EXPECT_EQ(e[0].key, "f5");
+  EXPECT_EQ(e[1].type, ScriptEvent::Type::KeyDown);
+  EXPECT_EQ(e[2].type, ScriptEvent::Type::KeyUp);
+  EXPECT_EQ(e[3].key, "My Run");
+  EXPECT_FLOAT_EQ(e[4].scroll, -2.5f);
+}
+
+// Frames slower than the script still see every press apart, each with the modifiers of its
+// own moment: two presses of one key are two presses, and one pressed before ctrl goes down
+// is not seen under it.
+TEST(InputScript, KeysArriveApartAndInOrderWhateverTheFrameRate) {
+  Engine engine;
+  auto l = InputScript::parse("0 key right\n0.01 key right\n0.02 keydown ctrl\n0.03 key z\n0.04 keyup ctrl\n"
+                              "0.05 text 7\n0.06 wheel 2\n", "s");
+  ASSERT_TRUE(l.events);
+  engine.input().addSource(std::make_shared<InputScript>(std::move(*l.events)));
+  std::vector<std::string> seen;
+  std::string typed;
+  float wheel = 0;
+  for (int i = 0; i < 20; ++i) {
+    engine.frame(0.25);
+    for (const std::string& k : engine.input().keysPressed()) seen.push_back((Input::GetKey("ctrl") ? "ctrl+" : "") + k);
+    typed += Input::inputString();
+    wheel += Input::mouseScrollDelta();
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"right", "right", "ctrl+ctrl", "ctrl+z"}));
+  EXPECT_FALSE(Input::GetKey("ctrl"));
+  EXPECT_EQ(typed, "7");
+  EXPECT_FLOAT_EQ(wheel, 2.f);
 }
 
 }  // namespace

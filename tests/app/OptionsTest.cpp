@@ -56,6 +56,17 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_FALSE(parse({}).options->verbose);
 }
 
+TEST(Options, TheEditorOpensAFileAtTheEditorsSize) {
+  auto p = parse({"--edit", "mine.json"});
+  ASSERT_TRUE(p.options) << p.message;
+  EXPECT_EQ(p.options->edit, "mine.json");
+  EXPECT_EQ(p.options->width, 1280);
+  EXPECT_EQ(p.options->height, 720);
+  p = parse({"--edit", "mine.json", "--width", "1600", "--height", "900"});
+  ASSERT_TRUE(p.options);
+  EXPECT_EQ(p.options->width, 1600);
+}
+
 TEST(Options, HelpGoesToStdoutWithStatusZero) {
   auto p = parse({"--help"});
   EXPECT_FALSE(p.options);
@@ -120,6 +131,10 @@ TEST(Options, BadArgumentsAreOneLineNamingTheArgument) {
       {{"--scene", ""}, "--scene"},
       {{"--level"}, "--level"},
       {{"--bogus"}, "--bogus"},
+      {{"--edit", ""}, "--edit"},
+      {{"--edit", "t.json", "--level", "x.json"}, "--edit opens the editor; --level is for races"},
+      {{"--edit", "t.json", "--headless"}, "--headless"},
+      {{"--edit", "t.json", "--autopilot"}, "--autopilot"},
   };
   for (const Case& c : cases) {
     auto p = parse(c.args);
