@@ -115,7 +115,7 @@ void EditorController::buildRace() {
   panels_.reset();
   view_.reset();
   playing_ = true;
-  BuildMainScene(e, raceLevel_);
+  for (auto& step : MainSceneSteps(raceLevel_)) step(e);
   // A line over the race saying how to get back.
   hr::GameObject* root = hr::GameObject::Create("EditorPlayCanvas");
   auto* canvas = root->AddComponent<hr::Canvas>();
