@@ -1,6 +1,7 @@
 // One physics step with N racers on a long downhill road: every racer moves its capsule
 // controller and casts its ground ray, then the world steps and hands out trigger events
-// (each racer carries a trigger volume; zones lie across the road every 20 units).
+// (each racer carries a trigger volume that hears its zones; zones lie across the road every
+// 20 units).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -51,6 +52,15 @@ Vector3 roadPoint(float z, float across) {
   float bank = 0.06f * std::cos(z / 400.f) * kWidth * 0.5f;
   return roadCentre(z) + Vector3(across, bank * across / (kWidth * 0.5f), 0.f);
 }
+
+// A racer's volume hears its zones, as the game's racers do (pairs nobody hears are not tested).
+class Volume : public Behaviour {
+  HR_COMPONENT(Volume)
+
+ public:
+  long entered = 0;
+  void OnTriggerEnter(Collider&) override { ++entered; }
+};
 
 class Field : public Behaviour {
   HR_COMPONENT(Field)
@@ -114,6 +124,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     auto* s = body->AddComponent<SphereCollider>();
     s->set_radius(0.7f);
     s->set_isTrigger(true);
+    body->AddComponent<Volume>();
     field->racers.push_back(cc);
   }
   for (int i = 0; i < 50; ++i) engine.fixedStep();  // settle onto the road

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "content/scene/SceneKit.h"
+#include "content/ui/UiImages.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
@@ -149,7 +152,9 @@ float BoxDistance(Vector2 p, Vector2 c, Vector2 half, float r) {
   return outside.magnitude() + std::min(std::max(q.x, q.y), 0.f) - r;
 }
 
-std::shared_ptr<hr::Texture> Disc(int size, float inner, Color c) {
+namespace {
+
+std::shared_ptr<hr::Texture> paintDisc(int size, float inner, Color c) {
   auto t = Blank(size, size);
   const float h = size * 0.5f;
   Paint(*t, c, [h, inner](Vector2 p) {
@@ -159,7 +164,7 @@ std::shared_ptr<hr::Texture> Disc(int size, float inner, Color c) {
   return t;
 }
 
-std::shared_ptr<hr::Texture> Medal(int size, Color face) {
+std::shared_ptr<hr::Texture> paintMedal(int size, Color face) {
   auto t = Blank(size, size);
   const float h = size * 0.5f;
   Paint(*t, Color(1.f, 0.97f, 0.85f), [h](Vector2 p) { return CircleDistance(p, {h, h}, h - 0.5f); });
@@ -171,7 +176,7 @@ std::shared_ptr<hr::Texture> Medal(int size, Color face) {
   return t;
 }
 
-std::shared_ptr<hr::Texture> RoundedBox(int w, int h, float radius, Color top, Color bottom) {
+std::shared_ptr<hr::Texture> paintRoundedBox(int w, int h, float radius, Color top, Color bottom) {
   auto t = Blank(w, h);
   const Vector2 c{w * 0.5f, h * 0.5f}, half{w * 0.5f - 0.5f, h * 0.5f - 0.5f};
   const float lip = std::max(4.f, h * 0.07f);
@@ -184,7 +189,7 @@ std::shared_ptr<hr::Texture> RoundedBox(int w, int h, float radius, Color top, C
   return t;
 }
 
-std::shared_ptr<hr::Texture> CoinIcon(int size) {
+std::shared_ptr<hr::Texture> paintCoinIcon(int size) {
   auto t = Blank(size, size);
   const float h = size * 0.5f;
   Paint(*t, Color::Hex(0xe67700), [h](Vector2 p) { return CircleDistance(p, {h, h}, h - 0.5f); });
@@ -206,6 +211,47 @@ std::shared_ptr<hr::Texture> CoinIcon(int size) {
     return d;
   });
   return t;
+}
+
+// --- kept images ---
+
+// A key naming an image by its painter and every value it is painted from, floats by their bits.
+void addKey(std::string& key, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  key += ':';
+  key += std::to_string(bits);
+}
+void addKey(std::string& key, int v) {
+  key += ':';
+  key += std::to_string(v);
+}
+void addKey(std::string& key, Color c) {
+  for (float v : {c.r, c.g, c.b, c.a}) addKey(key, v);
+}
+template <class... Values>
+std::string keyOf(const char* painter, Values... values) {
+  std::string key = painter;
+  (addKey(key, values), ...);
+  return key;
+}
+
+}  // namespace
+
+std::shared_ptr<hr::Texture> Disc(int size, float inner, Color c) {
+  return UiImages::Kept(keyOf("disc", size, inner, c), [&] { return paintDisc(size, inner, c); });
+}
+
+std::shared_ptr<hr::Texture> Medal(int size, Color face) {
+  return UiImages::Kept(keyOf("medal", size, face), [&] { return paintMedal(size, face); });
+}
+
+std::shared_ptr<hr::Texture> RoundedBox(int w, int h, float radius, Color top, Color bottom) {
+  return UiImages::Kept(keyOf("box", w, h, radius, top, bottom), [&] { return paintRoundedBox(w, h, radius, top, bottom); });
+}
+
+std::shared_ptr<hr::Texture> CoinIcon(int size) {
+  return UiImages::Kept(keyOf("coin", size), [&] { return paintCoinIcon(size); });
 }
 
 }  // namespace UiKit

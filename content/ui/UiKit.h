@@ -72,6 +72,8 @@ float SegmentDistance(hr::Vector2 p, hr::Vector2 a, hr::Vector2 b, float halfWid
 float PolygonDistance(hr::Vector2 p, const hr::Vector2* pts, int n);
 float BoxDistance(hr::Vector2 p, hr::Vector2 centre, hr::Vector2 half, float radius);
 
+// The images below are painted once per engine and shared by everyone who asks with the same
+// values (UiImages): treat them as read-only, and paint on a Blank for an image of your own.
 // A soft disc, or a ring when `inner` (a fraction of the radius) is above 0.
 std::shared_ptr<hr::Texture> Disc(int size, float inner, hr::Color c);
 // A rank medal: a face disc with a light rim, so a white number on it reads in every colour.

@@ -388,6 +388,7 @@ void Engine::finishDestroy(std::vector<GameObject*>& gos, std::vector<Component*
       auto& sib = t->parent()->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
       t->parent_ = nullptr;
+      t->newLineage();
     }
     for (auto& c : go->components_) {
       unregisterComponent(c.get());
@@ -447,6 +448,7 @@ GameObject* Engine::cloneTree(GameObject* src, Transform* parent, std::vector<st
   if (parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
+    go->transform_->newLineage();
   }
   for (size_t i = 1; i < src->components_.size(); ++i) {
     Component* sc = src->components_[i].get();

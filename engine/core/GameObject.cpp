@@ -48,13 +48,17 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
     if (t->parent_)
       for (auto& ch : t->parent_->children_)
         if (ch == old) ch = t;
-    for (Transform* ch : t->children_) ch->parent_ = t;
+    for (Transform* ch : t->children_) {
+      ch->parent_ = t;
+      ch->newLineage();
+    }
     old->parent_ = nullptr;
     old->children_.clear();
     components_[0] = std::move(c);
     transform_ = t;
     return raw;
   }
+  if (raw->hookMask() & kHookTrigger) ++triggerHooks_;
   components_.push_back(std::move(c));
   engine_->registerComponent(raw);
   return raw;
@@ -125,6 +129,7 @@ void GameObject::SendMessageUpwards(const std::string& method, const std::any& v
 void GameObject::destroyComponent(Component* c) {
   for (auto it = components_.begin(); it != components_.end(); ++it)
     if (it->get() == c) {
+      if (c->hookMask() & kHookTrigger) --triggerHooks_;
       components_.erase(it);
       return;
     }

@@ -82,6 +82,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Some component here has trigger hooks (OnTriggerEnter or OnTriggerExit), enabled or
+  // not: physics tests a trigger pair only when one of its objects can hear it.
+  bool hearsTriggers() const { return triggerHooks_ > 0; }
 
   // Calls `method` on every component of this object; a message nobody handles is an error.
   void SendMessage(const std::string& method, const std::any& value = {}) const;
@@ -113,6 +116,7 @@ class GameObject : public Object {
   bool loading_ = false;  // made by a scene load still in progress: held out of the scene
   bool destroying_ = false;
   int scene_ = 0;
+  int triggerHooks_ = 0;  // components with trigger hooks, until they are removed
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -14,26 +14,39 @@ void Transform::visit(FieldVisitor& v) {
   v("localPosition", localPosition_);
   v("localRotation", localRotation_);
   v("localScale", localScale_);
+  // The visitor may write them (a copy, a scene file) after this returns; the next read
+  // works the world values out again. The version stays: a read is no move.
+  markDirty();
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+// The same sums as composing the chain on every read: the position applies each parent's
+// local values in turn, the rotation and scale take the parent's kept ones.
+void Transform::clean() const {
+  if (parent_) {
+    if (parent_->dirty_) parent_->clean();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
+void Transform::newLineage() {
+  ++lineage_;
+  markDirty();
+  for (Transform* c : children_) c->newLineage();
 }
 
 void Transform::set_position(Vector3 p) {
   set_localPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::set_rotation(Quaternion q) {
   set_localRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -54,8 +67,13 @@ Vector3 Transform::TransformVector(Vector3 v) const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+  if (dirty_) clean();
+  if (matrixDirty_) {
+    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    matrix_ = parent_ ? parent_->localToWorldMatrix() * m : m;
+    matrixDirty_ = false;
+  }
+  return matrix_;
 }
 
 void Transform::Translate(Vector3 d, bool worldSpace) {
@@ -113,6 +131,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  newLineage();
   if (worldPositionStays) {
     set_position(wp);
     set_rotation(wr);

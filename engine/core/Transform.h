@@ -9,7 +9,10 @@
 namespace hr {
 
 // Position, rotation and scale in a parent hierarchy. World values are derived from the
-// parent chain on every read, so they are never stale.
+// parent chain and kept until a local value up the chain changes: a change marks this
+// transform and everything below it stale (stopping where a part is stale already), and the
+// next read works them out again from the parent's kept values, so a read is never stale and
+// a racer reading its own pose a dozen times a step composes its chain once.
 class Transform : public Component {
   HR_COMPONENT(Transform)
 
@@ -26,14 +29,23 @@ class Transform : public Component {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
+  Vector3 position() const {
+    if (dirty_) clean();
+    return worldPosition_;
+  }
   void set_position(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (dirty_) clean();
+    return worldRotation_;
+  }
   void set_rotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
   // Product of the local scales down the hierarchy.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    if (dirty_) clean();
+    return lossyScale_;
+  }
 
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -77,11 +89,22 @@ class Transform : public Component {
   // Bumped on every change to this transform's local values; lets followers (physics,
   // rendering) notice movement cheaply. Does not see ancestors' changes.
   unsigned version() const { return version_; }
+  // Differs from any earlier reading once the world pose may have changed: a local value here
+  // or up the chain, or a new parent. One comparison tells a follower it has nothing to do.
+  unsigned worldVersion() const {
+    if (dirty_) clean();
+    return worldVersion_;
+  }
+  // Differs from any earlier reading once this transform or one above it took a new parent.
+  unsigned lineage() const { return lineage_; }
 
   void visit(FieldVisitor& v) override;
 
  protected:
-  void touch() { ++version_; }
+  void touch() {
+    ++version_;
+    markDirty();
+  }
 
  private:
   friend class GameObject;
@@ -92,6 +115,25 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned version_ = 0;
+
+  // The kept world values. A stale transform has only stale ones below it: a read cleans
+  // the chain above first, so marking can stop at the first part already stale.
+  void markDirty() {
+    if (dirty_) return;
+    dirty_ = matrixDirty_ = true;
+    ++worldVersion_;
+    for (Transform* c : children_) c->markDirty();
+  }
+  void clean() const;
+  // After a new parent here: everything below has a new chain.
+  void newLineage();
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 lossyScale_ = Vector3::one();
+  mutable Matrix4x4 matrix_;
+  mutable bool dirty_ = true, matrixDirty_ = true;
+  unsigned worldVersion_ = 0;
+  unsigned lineage_ = 0;
 };
 
 }  // namespace hr

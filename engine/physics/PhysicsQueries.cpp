@@ -169,7 +169,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   btVector3 lo = a, hi = a;
   lo.setMin(b);
   hi.setMax(b);
-  bool done = impl_->grid.query(lo, hi, [&](btCollisionObject* o) {
+  auto visit = [&](btCollisionObject* o) {
     if (cb.m_closestHitFraction == btScalar(0)) return false;
     if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
     if (const TriangleGrid* grid = triangleGridOf(o->getCollisionShape())) {
@@ -187,7 +187,9 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     }
     btCollisionWorld::rayTestSingle(ta, tb, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     return true;
-  });
+  };
+  // A long tilted ray (a racer in the air looking for the road) walks its strip of cells.
+  bool done = impl_->grid.query(lo, hi, visit) || impl_->grid.queryRay(a, b, visit);
   if (!done) {
     impl_->world.rayTest(a, b, cb);
     rayTestFree(*impl_, a, b, cb);

@@ -43,12 +43,18 @@ void refreshBox(btCollisionWorld& w, btCollisionObject* o) {
 
 namespace physics_detail {
 
+// A trigger pair is worth its exact test only when a component on one of its objects can
+// hear its enter and exit; the others would be found and handed to nobody.
+bool heard(const Collider* a, const Collider* b) {
+  return (a && a->gameObject()->hearsTriggers()) || (b && b->gameObject()->hearsTriggers());
+}
+
 void TriggerDispatcher::nearPair(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) {
     if (!d.needsCollision(o0, o1)) return;
-    int touch = ShapesTouch(o0, o1);
+    int touch = heard(colliderOf(o0), colliderOf(o1)) ? ShapesTouch(o0, o1) : 0;
     if (touch >= 0) {
       if (pair.m_algorithm) {  // decided by Bullet until now: its manifold goes
         pair.m_algorithm->~btCollisionAlgorithm();
@@ -70,7 +76,7 @@ void TriggerDispatcher::nearPair(btBroadphasePair& pair, btCollisionDispatcher& 
 
 }  // namespace physics_detail
 
-void PhysicsWorld::Impl::findFreePairs() {
+void PhysicsWorld::Impl::findFreePairs(bool ofBodies) {
   auto consider = [&](btCollisionObject* f, btCollisionObject* o) {
     if (o == f) return;
     Collider* a = colliderOf(f);
@@ -78,8 +84,16 @@ void PhysicsWorld::Impl::findFreePairs() {
     if (!a || !b) return;
     // Solid against solid is the solver's business (see joinNearDynamic).
     if (!((f->getCollisionFlags() | o->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return;
-    if (b->freeIndex_ >= 0 && b->object_ == o && b->freeIndex_ < a->freeIndex_) return;  // seen from b
-    if (!pairWanted(f->getBroadphaseHandle(), o->getBroadphaseHandle()) || !dispatcher.needsCollision(f, o)) return;
+    // Two free objects pair once: a body's part with a controller's after the step (neither
+    // moves in it), two of one kind from the one listed first.
+    if (b->freeIndex_ >= 0 && b->object_ == o) {
+      const bool otherOfBodies = b->body_ != nullptr;
+      if (ofBodies && !otherOfBodies) return;                                  // seen after the step
+      if (ofBodies == otherOfBodies && b->freeIndex_ < a->freeIndex_) return;  // seen from b
+    }
+    if (!heard(a, b) || !pairWanted(f->getBroadphaseHandle(), o->getBroadphaseHandle()) ||
+        !dispatcher.needsCollision(f, o))
+      return;
     int touch = ShapesTouch(f, o);
     if (touch < 0) {
       TouchResult r;
@@ -91,6 +105,7 @@ void PhysicsWorld::Impl::findFreePairs() {
     current.push_back({a->GetInstanceID(), b->GetInstanceID(), a, b});
   };
   for (Collider* c : free) {
+    if ((c->body_ != nullptr) != ofBodies) continue;
     btCollisionObject* f = c->object_;
     btVector3 lo, hi;
     f->getCollisionShape()->getAabb(f->getWorldTransform(), lo, hi);
@@ -233,10 +248,11 @@ void PhysicsWorld::fixedStep(float dt) {
   // 2. One step of exactly dt; simple trigger pairs are collected on the way.
   im.joinNearDynamic(++im.stepCount);
   im.current.clear();
+  im.findFreePairs(true);
   im.dispatcher.touching = &im.current;
   w.stepSimulation(dt, 0, dt);
   im.dispatcher.touching = nullptr;
-  im.findFreePairs();
+  im.findFreePairs(false);
 
   // 3. Dynamic bodies back into their transforms, in world space.
   for (Rigidbody* b : im.bodies) {

@@ -163,10 +163,12 @@ void PhysicsWorld::rebuildCollider(Collider* c) {
   if (c->drivesBody_ || !c->shape_) return;
 
   unsigned roles = c->isTrigger_ && !c->isController() ? kRoleTrigger : kRoleSolid;
-  // Controllers and whatever they carry (no rigid body between) stay out of the broadphase:
-  // a racer's parts move every step, and keeping them in Bullet's trees costs a box update
-  // and a tree walk each, where the grid finds their few pairs.
-  bool free = c->isController() || (c->owner_ && !c->body_);
+  // Controllers and whatever they carry, and whatever rides on a kinematic body, stay out of
+  // the broadphase: a racer's parts (its rag-doll pieces wait as kinematic bodies) move every
+  // step, and keeping them in Bullet's trees costs a box update and a tree walk each, where
+  // the grid finds their few pairs. A knock-out turns the pieces solid and dynamic, and their
+  // shapes go to Bullet as the bodies' own.
+  bool free = c->isController() || (c->owner_ && (!c->body_ || c->body_->isKinematic_));
   btCollisionObject* o = free ? new FreeObject() : new btCollisionObject();
   o->setCollisionShape(c->shape_);
   o->setUserPointer(c);

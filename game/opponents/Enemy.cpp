@@ -129,7 +129,8 @@ void Enemy::Update() {
       hr::Destroy(gameObject());
     }
   }
-  if (typeFlag && head) {
+  // The flag over its head only shows where it is: headless it stays put.
+  if (typeFlag && head && gameObject()->engine().drawing()) {
     typeFlag->set_position(head->position() + Vector3(0.f, 1.f, 0.f));
     if (hr::Camera* cam = hr::Camera::main()) typeFlag->LookAt(cam->transform()->position());
   }

@@ -1,10 +1,14 @@
 #include "game/player/BandSpin.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
 void BandSpin::LateUpdate() {
+  // Only ever seen: headless the band keeps its turn (nothing touches or reads it).
+  if (!gameObject()->engine().drawing()) return;
   if (!anim || !anim->isActiveAndEnabled() || !band) return;
   const hr::Behaviour* r = racer.get();
   if (r != seen_) {

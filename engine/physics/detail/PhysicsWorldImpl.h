@@ -105,16 +105,12 @@ struct PairKey {
 constexpr size_t kChainBasis = sizeof(size_t) >= 8 ? static_cast<size_t>(1469598103934665603ull) : 2166136261u;
 constexpr size_t kChainPrime = sizeof(size_t) >= 8 ? static_cast<size_t>(1099511628211ull) : 16777619u;
 
-// Chain identity of a transform: versions and parents up to the root, in one walk.
+// Where a transform stands: the stamp changes with any change to its world pose (its own
+// local values or those of one above it), the chain with the transform itself or a new
+// parent here or above. Both are kept by the transform, so this walks nothing.
 inline void chainStamp(const Transform* t, unsigned& stamp, size_t& chain) {
-  unsigned s = 2166136261u;
-  size_t c = kChainBasis;
-  for (; t; t = t->parent()) {
-    s = (s ^ t->version()) * 16777619u;
-    c = (c ^ reinterpret_cast<size_t>(t)) * kChainPrime;
-  }
-  stamp = s;
-  chain = c;
+  stamp = t->worldVersion();
+  chain = ((kChainBasis ^ reinterpret_cast<size_t>(t)) * kChainPrime ^ t->lineage()) * kChainPrime;
 }
 
 inline bool nearlyEqual(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
@@ -215,8 +211,11 @@ struct PhysicsWorld::Impl {
     c->object_ = nullptr;
   }
 
-  // Trigger pairs of the objects kept out of the broadphase, found through the grid.
-  void findFreePairs();
+  // Trigger pairs of the objects kept out of the broadphase, found through the grid. Those
+  // riding on a rigid body (`ofBodies`) are tested before Bullet's step, when it tests its
+  // own pairs, so they meet a dynamic body where it stood, as they did in Bullet's world;
+  // those carried by controllers after it, where they always met it.
+  void findFreePairs(bool ofBodies);
 
   // Controllers near an awake dynamic body join Bullet's world for a while, so the solver
   // sees them; those left alone long enough leave it again.

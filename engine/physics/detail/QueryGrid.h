@@ -7,6 +7,8 @@
 // a short list that every query checks. Physics sources only.
 #include <LinearMath/btVector3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +54,53 @@ class QueryGrid {
     return true;
   }
 
+  // Calls `visit(object)` once for each object whose box may meet the segment a-b: those
+  // filed in the cells its path over the ground crosses, column by column, so a long tilted
+  // ray reads a strip of cells and not its whole box. Returns false without visiting when
+  // the path crosses more than kMaxRayCells cells.
+  template <class Visit>
+  bool queryRay(const btVector3& a, const btVector3& b, Visit&& visit) const {
+    int x0, z0, x1, z1;
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    cellRange(lo, hi, x0, z0, x1, z1);
+    if (static_cast<int64_t>(x1 - x0 + 1) + (z1 - z0 + 1) > kMaxRayCells) return false;
+    unsigned m = nextMark();
+    for (int slot : big_) {
+      Entry& e = entries_[static_cast<size_t>(slot)];
+      if (overlaps(e, lo, hi) && !visit(e.object)) return true;
+    }
+    const float ax = static_cast<float>(a.x()), az = static_cast<float>(a.z());
+    const float dx = static_cast<float>(b.x()) - ax, dz = static_cast<float>(b.z()) - az;
+    for (int x = x0; x <= x1; ++x) {
+      // The part of the path inside this column, widened by a little for rounding.
+      float t0 = 0.f, t1 = 1.f;
+      if (std::fabs(dx) > 1e-12f) {
+        float u = (static_cast<float>(x) * kCell - ax) / dx, v = (static_cast<float>(x + 1) * kCell - ax) / dx;
+        t0 = std::max(0.f, std::min(u, v) - 1e-4f);
+        t1 = std::min(1.f, std::max(u, v) + 1e-4f);
+      }
+      btVector3 clo(0, 0, az + dz * t0), chi(0, 0, az + dz * t1);
+      if (clo.z() > chi.z()) std::swap(clo, chi);
+      int cx0, cz0, cx1, cz1;
+      cellRange(clo, chi, cx0, cz0, cx1, cz1);
+      cz0 = std::max(cz0 - 1, z0);
+      cz1 = std::min(cz1 + 1, z1);
+      for (int z = cz0; z <= cz1; ++z) {
+        auto it = cells_.find(key(x, z));
+        if (it == cells_.end()) continue;
+        for (int slot : it->second) {
+          Entry& e = entries_[static_cast<size_t>(slot)];
+          if (e.mark == m) continue;
+          e.mark = m;
+          if (overlaps(e, lo, hi) && !visit(e.object)) return true;
+        }
+      }
+    }
+    return true;
+  }
+
   size_t size() const { return entries_.size() - free_.size(); }
 
  private:
@@ -60,6 +109,8 @@ class QueryGrid {
   // meets only the two or three under it instead of testing every section's box.
   static constexpr int64_t kMaxObjectCells = 4096;
   static constexpr int64_t kMaxQueryCells = 64;
+  // A ray's columns and rows: a tilted ground ray of a few hundred units stays within.
+  static constexpr int64_t kMaxRayCells = 1024;
 
   struct Entry {
     btCollisionObject* object = nullptr;

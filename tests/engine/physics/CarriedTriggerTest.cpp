@@ -95,8 +95,9 @@ TEST_F(CarriedTriggerTest, QueriesFindItShortAndLongAndHonourMaskAndTriggerChoic
   steps(1);
   const int road = LayerMask::GetMask("Road");
   RaycastHit hit;
-  // A short ray is answered by the grid, a long one by the fallback path.
-  for (float from : {-5.f, -5000.f}) {
+  // A short ray is answered by the grid, a longer one by the strip of cells under it (its
+  // box would span too many), a very long one by the fallback path.
+  for (float from : {-5.f, -400.f, -5000.f}) {
     SCOPED_TRACE(from);
     ASSERT_TRUE(Physics::Raycast({0, 0, from}, {0, 0, 1}, hit, -from + 10.f, road));
     EXPECT_EQ(hit.collider->name(), "ABody");

@@ -168,5 +168,27 @@ TEST_F(TriggerTest, TriggerTurnedSolidLeavesAndNoLongerPairsWithStaticShapes) {
   EXPECT_EQ(count("Zone", "Part", false), 1);
 }
 
+// A pair whose objects have no component to hear it is not worth its exact test and is not
+// kept; once a listener comes, the touch it finds is an enter like any other.
+TEST_F(TriggerTest, APairNobodyHearsIsLeftUntilAListenerComes) {
+  GameObject* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  CharacterController* cc = controller("Racer", {0, 0, 0});
+  GameObject* part = box("Part", {0, 0, 1}, {1, 1, 1}, true);
+  part->AddComponent<Rigidbody>()->set_isKinematic(true);
+  steps(2);
+  EXPECT_EQ(PhysicsWorld::current().triggerPairCount(), 0u);
+  listen(zone);
+  steps(1);
+  EXPECT_EQ(count("Zone", "Racer", true), 1);
+  EXPECT_EQ(count("Zone", "Part", true), 1);
+  EXPECT_EQ(PhysicsWorld::current().triggerPairCount(), 2u);
+  // The listener goes: the pairs are no longer kept, and nobody is told.
+  DestroyImmediate(zone->GetComponent<TriggerLog>());
+  steps(1);
+  EXPECT_EQ(PhysicsWorld::current().triggerPairCount(), 0u);
+  EXPECT_EQ(events.size(), 2u);
+  (void)cc;
+}
+
 }  // namespace
 }  // namespace hr::test

@@ -243,7 +243,8 @@ TEST_F(OpponentMovement, TheRunOutBrakesWithinItsDrawnCeiling) {
   EXPECT_EQ(e->moveSpeed, 0.f);
 }
 
-// Every frame in every state the marker floats a unit over the head, facing the camera.
+// Every drawn frame in every state the marker floats a unit over the head, facing the
+// camera; headless, where nobody sees it, it is left where it is.
 TEST_F(OpponentMovement, TheMarkerFloatsOverTheHeadFacingTheCamera) {
   hr::GameObject* cam = hr::GameObject::Create("Main Camera");
   cam->set_tag("MainCamera");
@@ -253,6 +254,9 @@ TEST_F(OpponentMovement, TheMarkerFloatsOverTheHeadFacingTheCamera) {
   e->head = child(e->body, "Head", {0, 1.4f, 0});
   e->typeFlag = child(e->transform(), "Flag", {});
   e->isDie = true;
+  frameOnly();
+  expectNear(e->typeFlag->position(), Vector3(0, 1, 20), 1e-4f);
+  engine.setDrawing(true);
   frameOnly();
   expectNear(e->typeFlag->position(), Vector3(0, 3.4f, 20), 1e-4f);
   expectNear(e->typeFlag->forward(), (Vector3(10, 5, -20) - Vector3(0, 3.4f, 20)).normalized(), 1e-4f);
