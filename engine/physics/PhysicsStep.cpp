@@ -79,11 +79,13 @@ void TriggerDispatcher::nearPair(btBroadphasePair& pair, btCollisionDispatcher& 
 void PhysicsWorld::Impl::findFreePairs(bool ofBodies) {
   auto consider = [&](btCollisionObject* f, btCollisionObject* o) {
     if (o == f) return;
+    // What the object itself tells first (most neighbours fail here): solid against solid is
+    // the solver's business (see joinNearDynamic), and one owner's shapes never pair.
+    if (!((f->getCollisionFlags() | o->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return;
+    if (const int w = f->getUserIndex2(); w != 0 && w == o->getUserIndex2()) return;
     Collider* a = colliderOf(f);
     Collider* b = colliderOf(o);
     if (!a || !b) return;
-    // Solid against solid is the solver's business (see joinNearDynamic).
-    if (!((f->getCollisionFlags() | o->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return;
     // Two free objects pair once: a body's part with a controller's after the step (neither
     // moves in it), two of one kind from the one listed first.
     if (b->freeIndex_ >= 0 && b->object_ == o) {
