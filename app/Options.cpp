@@ -94,10 +94,15 @@ void requireName(const std::string& option, const std::string& value) {
 
 std::string VersionLine() { return "hillrush " + BuildStamp::current().describe(); }
 
+bool TitleAtLaunch(const Options& o) {
+  if (o.title) return *o.title;
+  return !o.headless && !o.autopilot && o.input.empty() && o.scene == "LoadScene";
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   CLI::App cli{"Hillrush: a downhill racing game.", "hillrush"};
   Options o;
-  std::string seed, width, height, seconds, races, fixedDt, frameDt;
+  std::string seed, width, height, seconds, races, fixedDt, frameDt, title;
   std::vector<std::string> shots;
   cli.add_option("--level", o.level, "Level file to race (default: levels/default.json)")->type_name("FILE");
   cli.add_option("--seed", seed, "Seed of the game's random numbers (default: a fresh one, reported)")->type_name("N");
@@ -112,6 +117,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       ->type_name("N");
   cli.add_option("--input", o.input, "Replay pointer events from a script file")->type_name("FILE");
   cli.add_flag("--autopilot", o.autopilot, "A bot finger plays the race");
+  cli.add_option("--title", title,
+                 "on or off: open on the title screen (default: on in a window starting on LoadScene, unless the "
+                 "race is scripted or played by the autopilot)")
+      ->type_name("on|off");
   cli.add_option("--fixed-dt", fixedDt, "Physics step in seconds (default 0.02)")->type_name("S");
   cli.add_option("--frame-dt", frameDt, "Headless frame length in seconds (default 1/60)")->type_name("S");
   cli.add_option("--trace", o.trace, "Write one JSON line per physics step to this file")->type_name("FILE");
@@ -162,6 +171,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (cli.count("--input")) requireName("--input", o.input);
     if (cli.count("--trace")) requireName("--trace", o.trace);
     requireName("--scene", o.scene);
+    if (cli.count("--title")) {
+      if (title != "on" && title != "off") fail("--title", title, "must be on or off");
+      o.title = title == "on";
+    }
     for (auto& s : shots) o.screenshots.push_back(parseScreenshot(s));
     for (size_t i = 0; i < o.screenshots.size(); ++i)
       if (o.seconds && o.screenshots[i].time > *o.seconds)

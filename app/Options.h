@@ -26,6 +26,7 @@ struct Options {
   std::optional<int> races;       // quit once this many races have ended (headless: 1; window: no limit)
   std::string input;              // input script file
   bool autopilot = false;
+  std::optional<bool> title;  // absent: TitleAtLaunch decides
   double fixedDt = 0.02;
   double frameDt = 1.0 / 60.0;
   std::string trace;
@@ -44,6 +45,10 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// Whether the run opens on the title screen: as --title says, else when a player is there to
+// see it (a window, starting on LoadScene, neither scripted nor played by the bot).
+bool TitleAtLaunch(const Options& o);
 
 // What --version prints: "hillrush 0.1.57 (commit 30187e3c1d)".
 std::string VersionLine();

@@ -20,6 +20,7 @@
 #include "content/scene/GameScenes.h"
 #include "content/level/TubeLevel.h"
 #include "content/slider/SliderScene.h"
+#include "content/ui/TitleCanvas.h"
 #include "content/level/LevelFile.h"
 #include "content/level/TrackCatalogue.h"
 #include "content/level/TrackPacks.h"
@@ -144,6 +145,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   RegisterGameScenes(engine, std::move(level), packTrack.empty() ? kDefaultTrack : packTrack);
   RegisterSliderScene(engine, std::move(tube));
   RegisterBuiltinScenes(engine);
+  SetTitleAtLaunch(engine, TitleAtLaunch(o));
 
   if (!engine.scenes().has(o.scene))
     return bad("hillrush: --scene '" + o.scene + "': no such scene (known: " + joined(engine.scenes().names()) + ")");

@@ -20,6 +20,8 @@
 #include "content/scene/GameScenes.h"
 #include "content/level/TubeLevel.h"
 #include "content/slider/SliderScene.h"
+#include "content/ui/TitleCanvas.h"
+#include "game/ui/GameSettings.h"
 #include "content/level/LevelFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +123,10 @@ void start() {
   RegisterGameScenes(engine, std::move(level.level));
   RegisterSliderScene(engine, std::move(tube.level));
   RegisterBuiltinScenes(engine);
+  SetTitleAtLaunch(engine, TitleAtLaunch(o));
+  // The player's settings are kept in the page's storage beside the preferences.
+  if (!GameSettings::Current().path().empty())
+    KeepBrowserPrefs(GameSettings::Current().store(), [] { GameSettings::Current().refresh(); });
   if (!engine.scenes().has(o.scene)) return fail("hillrush: scene '" + o.scene + "': no such scene");
   if (o.autopilot && hooks.autopilot) engine.input().addSource(hooks.autopilot(engine));
   engine.input().setHasKeyboard(hr_page_has_keyboard() != 0);

@@ -18,9 +18,20 @@
 #include "game/player/PlayerSystem.h"
 #include "game/track/Car.h"
 #include "game/track/WaypointScript.h"
+#include "content/ui/TitleCanvas.h"
+#include "game/ui/FirstRaceLessons.h"
+#include "game/ui/GameSettings.h"
+#include "game/ui/TitleMenu.h"
 #include "game/ui/UIManager.h"
+#include "engine/anim/CameraShaker.h"
+#include "game/camera/Blur.h"
+#include "game/camera/CameraCtl.h"
+#include "game/player/HalvesSteer.h"
+#include "game/player/Joystick.h"
 
 namespace {
+
+constexpr const char* kFirstTrack = "practice";
 
 // The race's racer and managers, looked up once per race scene: the runner asks after
 // them every step and every frame, and a scan of every object each time adds up.
@@ -28,6 +39,9 @@ struct RaceObjects {
   hr::Ref<PlayerSystem> player;
   hr::Ref<UIManager> ui;
   hr::Ref<EnemySpawner> spawner;
+  hr::Ref<TitleMenu> title;
+  hr::Ref<HalvesSteer> halves;
+  hr::Ref<FirstRaceLessons> lessons;
   std::vector<hr::Ref<Car>> cars;  // placed with the level, none come later
 
   PlayerSystem* find(hr::Engine& e) {
@@ -36,6 +50,9 @@ struct RaceObjects {
       if (!player) return nullptr;
       ui = e.findObjectOfType<UIManager>();
       spawner = e.findObjectOfType<EnemySpawner>();
+      title = e.findObjectOfType<TitleMenu>();
+      halves = e.findObjectOfType<HalvesSteer>();
+      lessons = e.findObjectOfType<FirstRaceLessons>();
       cars.clear();
       for (Car* c : e.findObjectsOfType<Car>()) cars.emplace_back(c);
     }
@@ -80,6 +97,24 @@ std::optional<hr::RacerTrace> trace(RaceObjects& race, hr::Engine& e) {
   return t;
 }
 
+// The settings as the race scene lives them, and the title's page: what a player set shows in
+// the trace where it changes play or picture.
+void settingsTrace(RaceObjects& race, hr::RunFields& line) {
+  PlayerSystem* p = race.player.get();
+  if (!p) return;
+  line["menu"] = race.title ? race.title->Page() : "";
+  CameraCtl* cam = p->cameraCtl.get();
+  auto* shaker = cam ? cam->GetComponent<hr::CameraShaker>() : nullptr;
+  line["shake"] = shaker ? shaker->strength : 1.f;
+  line["blur"] = cam && cam->blur && cam->blur->enabled();
+  const GameSettings& s = GameSettings::Current();
+  line["marks"] = s.marks();
+  line["controls"] = race.halves && race.halves->enabled() ? "halves" : "stick";
+  line["stick"] = GameSettings::StickSideName(s.stickSide());
+  line["stickSize"] = s.stickSize();
+  line["lesson"] = race.lessons ? race.lessons->Showing() : "";
+}
+
 bool shown(hr::Transform* t) { return t && t->gameObject()->activeInHierarchy(); }
 
 std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
@@ -99,7 +134,24 @@ std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
 
 }  // namespace
 
+namespace {
+
+// The player's settings file, one a run, beside the preferences (in memory without them).
+struct SettingsModule : hr::EngineModule {
+  explicit SettingsModule(const std::string& prefsPath)
+      : settings(prefsPath.empty() ? GameSettings() : GameSettings(GameSettings::PathBeside(prefsPath))) {
+    GameSettings::SetCurrent(&settings);
+  }
+  ~SettingsModule() override {
+    if (&GameSettings::Current() == &settings) GameSettings::SetCurrent(nullptr);
+  }
+  GameSettings settings;
+};
+
+}  // namespace
+
 void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level, std::string track) {
+  if (!engine.module<SettingsModule>()) engine.addModule<SettingsModule>(engine.prefs().path());
   RegisterRadialBlurShader();
   // Synthesised while the window opens and the loading screen shows, off the race's path.
   SoundBank::Prepare();
@@ -116,23 +168,30 @@ void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level, std:
   };
   auto shared = std::make_shared<Choice>(Choice{std::move(level), std::move(track), nullptr});
   engine.scenes().add("LoadScene", [](hr::Engine&) { BuildLoadScene(); });
-  engine.scenes().addSteps("MainScene", [shared](hr::Engine&) -> hr::SceneRegistry::Steps {
+  engine.scenes().addSteps("MainScene", [shared](hr::Engine& e) -> hr::SceneRegistry::Steps {
     if (shared->fixed) return MainSceneSteps(*shared->fixed);
-    shared->current = LoadTrack(shared->track);
+    // A person's first race is on the short practice run, which one who holds and steers a
+    // little finishes; then the track as chosen.
+    const bool first = PlayerAtTheGame(e) && !GameSettings::Current().firstRaceDone() && shared->track == kDefaultTrack;
+    const std::string track = first ? kFirstTrack : shared->track;
+    shared->current = LoadTrack(track);
     if (!shared->current) {
       // The runner checks the track before it starts; this only happens to a file that went
       // bad since. The scene stays empty rather than half built.
-      hr::Debug::LogError("no track '" + shared->track + "' to race");
+      hr::Debug::LogError("no track '" + track + "' to race");
       return {};
     }
-    hr::Debug::Log("race on track '" + shared->track + "' (" + shared->current->name +
-                   (TrackInPack(shared->track) ? ", from the pack)" : ", built in)"));
+    hr::Debug::Log("race on track '" + track + "' (" + shared->current->name +
+                   (TrackInPack(track) ? ", from the pack)" : ", built in)") + (first ? ", the first race" : ""));
     return MainSceneSteps(*shared->current);
   });
   hr::RunHooks& hooks = hr::RunHooks::of(engine);
   auto race = std::make_shared<RaceObjects>();
   hooks.trace.push_back([race](hr::Engine& e, hr::RunFields& line) {
-    if (auto t = trace(*race, e)) t->appendTo(line);
+    if (auto t = trace(*race, e)) {
+      t->appendTo(line);
+      settingsTrace(*race, line);
+    }
   });
   hooks.result.push_back([race](hr::Engine& e) { return result(*race, e); });
   hooks.racers.push_back([race](hr::Engine& e) { return racers(*race, e); });

@@ -17,12 +17,25 @@
 #include "content/art/SoundBank.h"
 #include "content/scene/SceneKit.h"
 #include "content/scene/TrackPath.h"
+#include "content/scene/SceneSettings.h"
 #include "content/scene/WorldBounds.h"
+#include "content/ui/TitleCanvas.h"
+#include "content/ui/UiKit.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LayerMask.h"
+#include "engine/anim/CameraShaker.h"
 #include "engine/graphics/Camera.h"
+#include "game/camera/CameraCtl.h"
 #include "game/opponents/EnemySpawner.h"
+#include "game/player/HalvesSteer.h"
+#include "game/player/Joystick.h"
+#include "game/ui/FirstRaceLessons.h"
+#include "game/ui/GameSettings.h"
+#include "game/ui/ProgressStrip.h"
+#include "game/ui/UIManager.h"
 #include "game/player/PlayerSystem.h"
 #include "game/track/WaypointScript.h"
 #include "game/ui/SoundManager.h"
@@ -134,6 +147,26 @@ void sound() {
   SoundBank::Fill(*sm);
 }
 
+// The first race's lessons in a dark strip high over the road, below the speed bar.
+void lessons(hr::Transform* root, PlayerSystem* racer) {
+  hr::Transform* game = root->Find("MainPanel/GamePanel");
+  hr::Image* box = UiKit::Picture("Lesson", game, {0.5f, 0.81f}, {0.5f, 0.81f}, {}, {560, 84},
+                                  UiKit::RoundedBox(560, 84, 42.f, Color(0, 0, 0, 0.55f), Color(0, 0, 0, 0.65f)),
+                                  Color::white(), false);
+  hr::Text* words = UiKit::FitToRect(UiKit::Outlined(UiKit::Label("Words", box->transform(), {0, 0}, {1, 1}, {0, 2},
+                                                                  {-40, 0}, "", 40, Color::Hex(0xffe066)),
+                                                     2),
+                                     24);
+  box->gameObject()->SetActive(false);
+  auto* l = root->gameObject()->AddComponent<FirstRaceLessons>();
+  l->racer = racer;
+  l->spawner = EnemySpawner::S();
+  l->box = box->transform();
+  l->text = words;
+  for (const char* tag : {"CarSide", "Stone"})
+    for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) l->hazards.emplace_back(go->transform());
+}
+
 }  // namespace
 
 hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
@@ -144,9 +177,10 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
     std::optional<RunOut> runOut;
     GameObject* wayPoints = nullptr;
     RacerRig racer;
+    CameraRig camera;
     RaceCanvas canvas;
   };
-  auto b = std::make_shared<Build>(Build{level, {}, {}, nullptr, {}, {}});
+  auto b = std::make_shared<Build>(Build{level, {}, {}, nullptr, {}, {}, {}});
   return {
       [b](hr::Engine&) {
         lightsAndSky();
@@ -165,7 +199,7 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
         GameObject* props = Child("Props", nullptr);
         PropBuilder(b->path, b->level).build(props->transform());
         b->runOut->build(props->transform());
-        CameraRig::Build(b->racer);
+        b->camera = CameraRig::Build(b->racer);
       },
       [b](hr::Engine&) { b->canvas = RaceCanvas::Build(b->racer.player); },
       [b](hr::Engine&) {
@@ -173,6 +207,26 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
         sound();
         HudCanvas::Build(b->canvas, b->racer.player, spawner, b->racer.player->curWayIndex,
                          b->path.indexAt(b->runOut->finish()));
+      },
+      [b](hr::Engine& engine) {
+        // The player's settings on what they change, and the title over the ready screen.
+        hr::Transform* root = b->canvas.root->transform();
+        auto scene = std::make_shared<SceneSettings>();
+        scene->shaker = b->camera.camera->GetComponent<hr::CameraShaker>();
+        scene->blur = b->camera.ctl->blur;
+        hr::Transform* stick = root->Find("MainPanel/Joystick");
+        scene->joystick = stick->GetComponent<Joystick>();
+        auto* halves = stick->gameObject()->AddComponent<HalvesSteer>();
+        halves->player = b->racer.player->transform();
+        halves->set_enabled(false);
+        scene->halves = halves;
+        scene->strip = root->Find("MainPanel/GamePanel/ProgressStrip")->GetComponent<ProgressStrip>();
+        scene->spawner = EnemySpawner::S();
+        GameSettings& settings = GameSettings::Current();
+        scene->apply(settings);
+        TitleCanvas::Build(root, root->Find("MainPanel/ReadyPanel"), root->GetComponent<UIManager>(), settings, scene,
+                           TakeTitleAtLaunch(engine));
+        if (PlayerAtTheGame(engine)) lessons(root, b->racer.player);
       },
   };
 }

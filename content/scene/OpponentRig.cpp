@@ -160,14 +160,73 @@ std::shared_ptr<hr::Texture> marker(Color fill) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<hr::Texture>> Markers() {
+float ShapeDistance(int type, hr::Vector2 p, hr::Vector2 c, float r) {
+  using hr::Vector2;
+  switch (type) {
+    case 0: return UiKit::CircleDistance(p, c, r * 0.62f);
+    case 1: return UiKit::BoxDistance(p, c, {r * 0.58f, r * 0.58f}, r * 0.08f);
+    case 2: {
+      const Vector2 t[3] = {c + Vector2(0, r * 0.8f), c + Vector2(-r * 0.78f, -r * 0.55f), c + Vector2(r * 0.78f, -r * 0.55f)};
+      return UiKit::PolygonDistance(p, t, 3);
+    }
+    case 3: {
+      const Vector2 d[4] = {c + Vector2(0, r * 0.85f), c + Vector2(r * 0.7f, 0), c + Vector2(0, -r * 0.85f),
+                            c + Vector2(-r * 0.7f, 0)};
+      return UiKit::PolygonDistance(p, d, 4);
+    }
+    case 4:
+      return std::min(UiKit::BoxDistance(p, c, {r * 0.75f, r * 0.22f}, 0.f),
+                      UiKit::BoxDistance(p, c, {r * 0.22f, r * 0.75f}, 0.f));
+    case 5: {
+      const float a = r * 0.55f;
+      return std::min(UiKit::SegmentDistance(p, c + Vector2(-a, -a), c + Vector2(a, a), r * 0.2f),
+                      UiKit::SegmentDistance(p, c + Vector2(-a, a), c + Vector2(a, -a), r * 0.2f));
+    }
+    default: {
+      const Vector2 t[3] = {c + Vector2(0, -r * 0.8f), c + Vector2(-r * 0.78f, r * 0.55f), c + Vector2(r * 0.78f, r * 0.55f)};
+      return UiKit::PolygonDistance(p, t, 3);
+    }
+  }
+}
+
+// A white shape with a dark rim, readable on every one of the seven colours.
+static void paintShape(hr::Texture& t, int type, hr::Vector2 c, float r) {
+  UiKit::Paint(t, Color(0.05f, 0.07f, 0.12f, 0.95f), [&](hr::Vector2 p) { return ShapeDistance(type, p, c, r) - 2.5f; });
+  UiKit::Paint(t, Color::white(), [&](hr::Vector2 p) { return ShapeDistance(type, p, c, r); });
+}
+
+std::vector<std::shared_ptr<hr::Texture>> Markers(bool marks) {
   // Painted once per run: every race scene shows the same seven.
-  static const std::vector<std::shared_ptr<hr::Texture>> markers = [] {
+  static const std::vector<std::shared_ptr<hr::Texture>> plain = [] {
     std::vector<std::shared_ptr<hr::Texture>> out;
     for (uint32_t c : kColours) out.push_back(marker(Color::Hex(c)));
     return out;
   }();
-  return markers;
+  static const std::vector<std::shared_ptr<hr::Texture>> marked = [] {
+    std::vector<std::shared_ptr<hr::Texture>> out;
+    for (int i = 0; i < 7; ++i) {
+      auto t = marker(Color::Hex(kColours[i]));
+      paintShape(*t, i, {32.f, 50.f}, 17.f);
+      out.push_back(t);
+    }
+    return out;
+  }();
+  return marks ? marked : plain;
+}
+
+std::vector<std::shared_ptr<hr::Texture>> StripMarks() {
+  static const std::vector<std::shared_ptr<hr::Texture>> out = [] {
+    std::vector<std::shared_ptr<hr::Texture>> v;
+    for (int i = 0; i < 7; ++i) {
+      auto t = UiKit::Blank(48, 48);
+      UiKit::Paint(*t, Color::white(), [](hr::Vector2 p) { return UiKit::CircleDistance(p, {24, 24}, 23.f); });
+      UiKit::Paint(*t, Color::Hex(kColours[i]), [](hr::Vector2 p) { return UiKit::CircleDistance(p, {24, 24}, 20.f); });
+      paintShape(*t, i, {24.f, 24.f}, 15.f);
+      v.push_back(t);
+    }
+    return v;
+  }();
+  return out;
 }
 
 GameObject* BuildTemplate(Style style) {

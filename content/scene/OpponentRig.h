@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Material.h"
+#include "engine/math/Vector3.h"
 
 // The opponents' look: one colour material and one marker sprite per colour, in the order
 // of `EnemyType`, and the templates the field is made from. A template is a round racer
@@ -27,7 +28,14 @@ inline constexpr const char* kWreckLayer = "Wreck";
 void SetUpLayers();
 
 std::vector<std::shared_ptr<hr::Material>> Materials();
-std::vector<std::shared_ptr<hr::Texture>> Markers();
+// The pins over the opponents; with `marks` each carries its colour's shape as well (circle,
+// square, triangle, diamond, plus, cross, upturned triangle in the order of `EnemyType`), so
+// the seven are told apart without colour.
+std::vector<std::shared_ptr<hr::Texture>> Markers(bool marks = false);
+// The progress strip's dots with the same shapes, painted in their colours.
+std::vector<std::shared_ptr<hr::Texture>> StripMarks();
+// The shape of colour `type` as a signed distance around `centre`, `r` its size.
+float ShapeDistance(int type, hr::Vector2 p, hr::Vector2 centre, float r);
 
 // An inactive template, ready to be instantiated; building it again replaces the last one.
 hr::GameObject* BuildTemplate(Style style);

@@ -1,5 +1,6 @@
 #include "content/ui/HudCanvas.h"
 
+#include "content/scene/OpponentRig.h"
 #include "content/scene/SceneKit.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include "game/ui/CoinCounter.h"
 #include "game/ui/PauseOverlay.h"
 #include "game/ui/ProgressStrip.h"
+#include "game/ui/RaceTimer.h"
 #include "game/ui/UIManager.h"
 
 using hr::Color;
@@ -73,6 +75,17 @@ void progressStrip(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawn
   strip->startIndex = startIndex;
   strip->finishIndex = finishIndex;
   strip->dotSprite = Disc(32, 0.f, Color::white());
+  strip->markSprites = OpponentRig::StripMarks();
+}
+
+// Under the coin counter: the race's time so far, then its time at the line.
+void raceTimer(hr::Transform* game, PlayerSystem* racer) {
+  hr::RectTransform* root = UiChild("RaceTimer", game, {1, 1}, {1, 1}, {-120, -158}, {200, 56});
+  hr::Text* t = Outlined(Label("Time", root, {0, 0}, {1, 1}, {}, {}, "0:00.0", 36, Color::white()), 2);
+  t->alignment = hr::TextAnchor::MiddleRight;
+  auto* timer = root->gameObject()->AddComponent<RaceTimer>();
+  timer->racer = racer;
+  timer->text = t;
 }
 
 // Over the road ahead of the racer, below the knock-out counter.
@@ -108,6 +121,7 @@ void HudCanvas::Build(const RaceCanvas& canvas, PlayerSystem* racer, EnemySpawne
   hr::Transform* game = canvas.root->transform()->Find("MainPanel/GamePanel");
   coinCounter(game, canvas.root->GetComponent<UIManager>());
   progressStrip(game, racer, spawner, startIndex, finishIndex);
+  raceTimer(game, racer);
   callouts(game, racer, spawner);
   pauseOverlay(canvas.root->transform(), racer);
 }

@@ -79,10 +79,10 @@ void CameraShaker::LateUpdate() {
     rot += Vector3::Scale(n, s->rotationInfluence);
     ++i;
   }
-  posOffset_ = pos;
-  rotOffset_ = rot;
-  transform()->set_localPosition(restPositionOffset + pos);
-  transform()->set_localEulerAngles(restRotationOffset + rot);
+  posOffset_ = pos * strength;
+  rotOffset_ = rot * strength;
+  transform()->set_localPosition(restPositionOffset + posOffset_);
+  transform()->set_localEulerAngles(restRotationOffset + rotOffset_);
   wroteRest_ = false;
 }
 
@@ -94,6 +94,7 @@ void CameraShaker::visit(FieldVisitor& v) {
   v("restRotationOffset", restRotationOffset);
   v("useStartPoseAsRest", useStartPoseAsRest);
   v("ignoreTimeScale", ignoreTimeScale);
+  v("strength", strength);
 }
 
 }  // namespace hr

@@ -28,6 +28,8 @@ class CameraShaker : public Behaviour {
   bool useStartPoseAsRest = true;
   // Shakes count game time by default, so slow motion slows them too.
   bool ignoreTimeScale = false;
+  // Scales every shake's offsets: 0 keeps the camera still (a player's setting), 1 as made.
+  float strength = 1.f;
 
   // The most recently started shaker that is still alive, or null.
   static CameraShaker* Instance();

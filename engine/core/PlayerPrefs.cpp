@@ -33,8 +33,9 @@ std::string PrefsStore::defaultPath() {
   return (fs::path(UserDir("XDG_DATA_HOME", ".local/share")) / "prefs.json").string();
 }
 
-void PrefsStore::open(std::string path) {
+void PrefsStore::open(std::string path, std::string what) {
   path_ = std::move(path);
+  what_ = std::move(what);
   values_.clear();
   changes_.clear();
   inFlight_.clear();
@@ -42,15 +43,15 @@ void PrefsStore::open(std::string path) {
   warned_.clear();
   file_ = PrefsFile(path_);
   if (file_.target().empty()) {
-    Debug::LogWarning("preferences path " + OneLine(path_) + " cannot be used (" + file_.problem() +
-                      "); preferences will not be saved");
+    Debug::LogWarning(what_ + " path " + OneLine(path_) + " cannot be used (" + file_.problem() + "); " + what_ +
+                      " will not be saved");
     path_.clear();
     return;
   }
   std::error_code ec;
   if (fs::exists(file_.target(), ec) && !fs::is_regular_file(file_.target(), ec)) {
     // Never move aside something that isn't ours (a directory, a device).
-    Debug::LogWarning("preferences path " + OneLine(path_) + " is not a file; preferences will not be saved");
+    Debug::LogWarning(what_ + " path " + OneLine(path_) + " is not a file; " + what_ + " will not be saved");
     path_.clear();
     return;
   }
@@ -62,7 +63,7 @@ void PrefsStore::open(std::string path) {
   json disk;
   if (!readDisk(disk, lock.held(), why)) {
     // Replacing a file we cannot read would lose whatever it holds.
-    Debug::LogWarning("preferences file " + OneLine(why) + "; preferences will not be saved");
+    Debug::LogWarning(what_ + " file " + OneLine(why) + "; " + what_ + " will not be saved");
     path_.clear();
     return;
   }
@@ -82,7 +83,7 @@ bool PrefsStore::readDisk(json& disk, bool locked, std::string& why) {
   // Keep the unreadable file for inspection. Only under the lock: then no other game is
   // about to rename a good file over it.
   std::string aside = locked ? file_.moveAside() : "";
-  Debug::LogWarning("preferences file " + OneLine(file_.target()) + " is unreadable (" + why + "); " +
+  Debug::LogWarning(what_ + " file " + OneLine(file_.target()) + " is unreadable (" + why + "); " +
                     (aside.empty() ? "left in place" : "moved to " + OneLine(aside)) + " and going on from " +
                     (values_.empty() ? "empty" : "what this game read before"));
   // Go on from this game's view as it was before its unsaved changes, which merged() adds.
@@ -107,7 +108,7 @@ void PrefsStore::setRule(const std::string& key, IntRule rule) {
 }
 
 void PrefsStore::warnOnce(const std::string& key, const std::string& text) const {
-  if (warned_.insert(key).second) Debug::LogWarning("preferences: " + text);
+  if (warned_.insert(key).second) Debug::LogWarning(what_ + ": " + text);
 }
 
 void PrefsStore::applyRule(const std::string& key) {
@@ -251,7 +252,7 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::writeFile() {
   auto fail = [&](const std::string& why) {
     failed_ = true;
-    if (!warnedWrite_) Debug::LogWarning("could not write preferences file " + OneLine(path_) + " (" + why + ")");
+    if (!warnedWrite_) Debug::LogWarning("could not write " + what_ + " file " + OneLine(path_) + " (" + why + ")");
     warnedWrite_ = true;
     return false;
   };
@@ -306,7 +307,7 @@ void PrefsStore::settle(bool kept) {
     }
     cleared_ = cleared_ || inFlightCleared_;
     failed_ = true;
-    if (!warnedWrite_) Debug::LogWarning("could not store preferences file " + OneLine(path_) + "; kept for the next save");
+    if (!warnedWrite_) Debug::LogWarning("could not store " + what_ + " file " + OneLine(path_) + "; kept for the next save");
     warnedWrite_ = true;
   }
   inFlight_.clear();

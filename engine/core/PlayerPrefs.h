@@ -28,8 +28,9 @@ class PrefsStore {
   };
 
   PrefsStore() = default;
-  explicit PrefsStore(std::string path) { open(std::move(path)); }
-  void open(std::string path);
+  explicit PrefsStore(std::string path, std::string what = "preferences") { open(std::move(path), std::move(what)); }
+  // `what` names the store in its warnings: the game keeps other files of this kind.
+  void open(std::string path, std::string what = "preferences");
   const std::string& path() const { return path_; }
   // The user's data directory file: $XDG_DATA_HOME/hillrush/prefs.json or ~/.local/share/...
   static std::string defaultPath();
@@ -90,6 +91,7 @@ class PrefsStore {
   bool writeFile();
 
   std::string path_;
+  std::string what_ = "preferences";
   PrefsFile file_;
   std::map<std::string, Value> values_;    // this game's view
   std::map<std::string, Change> changes_;  // keys changed since the last save

@@ -7,9 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
-void Joystick::Awake() {
+void Joystick::Awake() { Refit(); }
+
+void Joystick::Refit() {
   _radius = ring ? ring->rect().width * 0.5f : 0.f;
-  if (joystickType == JoystickType::FOLLOW && cg) cg->alpha = 0.f;
+  // A fixed stick shows where to put the thumb; a following one shows only under a finger.
+  if (cg) cg->alpha = joystickType == JoystickType::FOLLOW ? 0.f : 1.f;
+  if (joystickType == JoystickType::FIXED && dot && ring) dot->set_anchoredPosition(ring->anchoredPosition());
 }
 
 void Joystick::Update() {

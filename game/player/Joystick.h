@@ -40,6 +40,8 @@ class Joystick : public hr::Behaviour {
   void Update() override;
   void UpdatePlayerInput(SpeedType _type, hr::Vector2 _dir);
   bool IsInDeathArea();
+  // Takes up a new ring size or stick type (a player's setting) between two touches.
+  void Refit();
   void visit(hr::FieldVisitor& v) override;
 
   hr::Vector2 stickPos() const { return _stickPos; }

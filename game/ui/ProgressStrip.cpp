@@ -47,8 +47,17 @@ void ProgressStrip::Update() {
       hr::Image* d = dot(n++);
       if (!d) continue;
       size_t type = static_cast<size_t>(e->enemyType);
-      d->color = type < s->allMats.size() && s->allMats[type] ? s->allMats[type]->color : hr::Color::white();
-      d->color.a = 1.f;
+      const bool marked = marks && type < markSprites.size() && markSprites[type];
+      if (marked) {
+        d->sprite = markSprites[type];
+        d->color = hr::Color::white();
+      } else {
+        d->sprite = dotSprite;
+        d->color = type < s->allMats.size() && s->allMats[type] ? s->allMats[type]->color : hr::Color::white();
+        d->color.a = 1.f;
+      }
+      const float size = marked ? markSize : dotSize;
+      if (d->rectTransform()->sizeDelta().x != size) d->rectTransform()->set_sizeDelta({size, size});
       d->gameObject()->SetActive(true);
       place(d->rectTransform(), e->isFinish ? 1.f : Fraction(e->curWayIndex));
     }
@@ -70,4 +79,7 @@ void ProgressStrip::visit(hr::FieldVisitor& v) {
   v("dotSprite", dotSprite);
   v("dotSize", dotSize);
   v("maxDots", maxDots);
+  v("marks", marks);
+  v("markSprites", markSprites);
+  v("markSize", markSize);
 }

@@ -31,6 +31,11 @@ class ProgressStrip : public hr::Behaviour {
   int finishIndex = 1;  // waypoint of the finish line
   std::shared_ptr<hr::Texture> dotSprite;
   float dotSize = 18.f;
+  // Colour-blind marks: each dot shows its colour's shape, drawn in its colour (by
+  // `EnemyType`), and a little larger, so the shapes read.
+  bool marks = false;
+  std::vector<std::shared_ptr<hr::Texture>> markSprites;
+  float markSize = 26.f;
   int maxDots = 48;  // more would only pile on each other
 
   // Where a waypoint index lies along the strip, 0 (start) to 1 (finish).

@@ -567,5 +567,67 @@ TEST_F(RunnerTest, ScriptedInputRunsToTheEnd) {
   EXPECT_EQ(result()["frames"], 30);
 }
 
+
+// A person's first run: the title, one tap on RACE, then a player who taps, holds and steers a
+// little. The first race is the easy run and teaches; the next one is the chosen track.
+TEST_F(RunnerTest, AFirstRaceTeachesOnATrackAPlayerWhoHoldsAndSteersALittleFinishes) {
+  const std::string script = write("first.txt",
+                                   "0.3 down 270 163\n0.4 up 270 163\n"  // RACE on the title
+                                   "0.6 down 270 500\n0.7 up 270 500\n"  // start
+                                   "1.0 down 270 500\n3 move 290 500\n5 move 255 500\n8 move 280 500\n");
+  ASSERT_EQ(run({"--title", "on", "--input", script, "--json", "--verbose", "--trace", path("first.jsonl")}), 0)
+      << err_.str();
+  EXPECT_EQ(result()["outcome"], "win");
+  EXPECT_NE(err_.str().find("race on track 'practice'"), std::string::npos) << err_.str();
+  std::vector<std::string> lessons;
+  std::ifstream trace(path("first.jsonl"));
+  for (std::string line; std::getline(trace, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (!j.contains("lesson") || j["lesson"] == "") continue;
+    if (lessons.empty() || lessons.back() != j["lesson"]) lessons.push_back(j["lesson"]);
+  }
+  EXPECT_EQ(lessons, (std::vector<std::string>{"hold", "steer"}));
+  auto settings = nlohmann::json::parse(std::ifstream(path("settings.json")));
+  EXPECT_EQ(settings["firstRace"], 1);
+  EXPECT_EQ(settings["prompts"], 3);
+
+  // Each lesson is given once: the next run races the chosen track and says nothing again.
+  ASSERT_EQ(run({"--title", "on", "--input", script, "--seconds", "6", "--verbose", "--trace", path("next.jsonl")}), 0);
+  EXPECT_NE(err_.str().find("race on track 'default'"), std::string::npos) << err_.str();
+  std::ifstream next(path("next.jsonl"));
+  for (std::string line; std::getline(next, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j.contains("lesson")) EXPECT_TRUE(j["lesson"] == "" || j["lesson"] == "hit" || j["lesson"] == "deadly") << line;
+  }
+}
+
+// Settings stored by an earlier run are what the race lives, as its trace shows; a bot or a
+// script sees no title and no lessons.
+TEST_F(RunnerTest, StoredSettingsShowInTheTraceAndACorruptFileIsKeptAside) {
+  write("settings.json", R"({"shake": 0, "blur": 0, "marks": 1, "controls": 1, "stickSide": 2, "stickSize": 140})");
+  ASSERT_EQ(run({"--autopilot", "--seconds", "3", "--trace", path("t.jsonl")}), 0) << err_.str();
+  std::ifstream in(path("t.jsonl"));
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  auto j = nlohmann::json::parse(last);
+  EXPECT_EQ(j["menu"], "");
+  EXPECT_EQ(j["lesson"], "");
+  EXPECT_EQ(j["shake"], 0.0);
+  EXPECT_EQ(j["blur"], false);
+  EXPECT_EQ(j["marks"], true);
+  EXPECT_EQ(j["controls"], "halves");
+  EXPECT_EQ(j["stick"], "right");
+  EXPECT_EQ(j["stickSize"], 140);
+  EXPECT_TRUE(j["startMove"]) << "the two halves still start and drive the race";
+
+  write("settings.json", "{\"shake\": 0,");
+  ASSERT_EQ(run({"--seconds", "0.5", "--verbose", "--trace", path("t2.jsonl")}), 0) << err_.str();
+  EXPECT_TRUE(fs::exists(path("settings.json.corrupt")));
+  const std::string err = err_.str();
+  const size_t at = err.find("settings file");
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find("settings file", at + 1), std::string::npos) << "said once: " << err;
+}
+
 }  // namespace
 }  // namespace hr::app

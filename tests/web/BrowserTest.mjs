@@ -64,9 +64,15 @@ test('the page plays like the phone game', async (t) => {
     }
     assert.fail(`${what}: not within ${WAIT_MS} ms; last status ${JSON.stringify(last)}`);
   };
+  // The page opens on the title; one tap on RACE leads to the ready screen.
   const load = async () => {
     await page.waitForFunction(() => window.hillrush.firstFrameMs !== null, null, { timeout: WAIT_MS });
     assert.equal(await page.locator('#message').isHidden(), true, 'the "loading" text is gone');
+    await until('the title screen', (s) => s.trace.menu === 'title');
+    const race = await page.evaluate(() => window.hillrush.uiRect('RaceBtn'));
+    assert.ok(race, 'the title has a RACE button');
+    await tap(race.x + race.width / 2, race.y + race.height / 2);
+    await until('the ready screen after one tap on RACE', (s) => s.trace.menu === '' && !s.trace.startMove);
   };
   // Waits until the game has drawn `n` more frames.
   const frames = async (n, what = `${n} frames`) => {

@@ -2,18 +2,23 @@
 
 #include <emscripten/emscripten.h>
 
+#include <vector>
+
 #include "engine/core/PlayerPrefs.h"
 
 namespace hr {
 namespace {
 
-// One page keeps one store.
+// The stores a page keeps, each its own file of the mounted folder: the preferences first,
+// then the game's other files of the kind (its settings).
 struct Kept {
-  void (*loaded)() = nullptr;
   PrefsStore* store = nullptr;
   std::function<void()> storedElsewhere;
 };
-Kept kept;
+void (*loaded)() = nullptr;
+std::vector<Kept> kept;
+
+Kept* keptAt(int i) { return i >= 0 && i < static_cast<int>(kept.size()) ? &kept[static_cast<size_t>(i)] : nullptr; }
 
 // The file is kept in the same records emscripten's IDBFS uses (database named for the
 // mount, store "FILE_DATA", one record a path), so mounting reads it back at the next start.
@@ -28,8 +33,12 @@ EM_JS(void, hr_prefs_mount, (const char* dir), {
   });
 });
 
-EM_JS(void, hr_prefs_keep, (const char* dir, const char* file), {
-  var state = Module.hrPrefs = {dir: UTF8ToString(dir), file: UTF8ToString(file), running: false, again: false};
+EM_JS(void, hr_prefs_keep, (const char* dir, const char* file, int index), {
+  var state = {dir: UTF8ToString(dir), file: UTF8ToString(file), index: index, running: false, again: false};
+  Module.hrPrefsFiles = Module.hrPrefsFiles || [];
+  Module.hrPrefsFiles[index] = state;
+  // The preferences are the page's to watch (prefsStored, prefsSaving).
+  if (index == 0) Module.hrPrefs = state;
   // The stored record into this tab's copy; no record means nothing is stored.
   state.take = function(record) {
     var exists = FS.analyzePath(state.file).exists;
@@ -60,7 +69,7 @@ EM_JS(void, hr_prefs_keep, (const char* dir, const char* file), {
       get.onsuccess = function() {
         if (state.running) return;
         state.take(get.result);
-        Module._hr_prefs_stored_elsewhere();
+        Module._hr_prefs_stored_elsewhere(state.index);
       };
     }, function(error) { console.error("hillrush: stored preferences could not be read (" + error + ")"); });
   };
@@ -73,12 +82,12 @@ EM_JS(void, hr_prefs_keep, (const char* dir, const char* file), {
     }
     state.running = true;
     var finish = function(kept, error) {
-      Module._hr_prefs_settle(kept ? 1 : 0);
+      Module._hr_prefs_settle(state.index, kept ? 1 : 0);
       if (!kept) {
-        console.error("hillrush: preferences could not be stored (" + error + ")");
+        console.error("hillrush: " + state.file + " could not be stored (" + error + ")");
       } else {
         if (state.channel) state.channel.postMessage("stored");
-        if (Module.onPrefsStored) Module.onPrefsStored();
+        if (state.index == 0 && Module.onPrefsStored) Module.onPrefsStored();
       }
       state.running = false;
       if (state.again) {
@@ -92,7 +101,7 @@ EM_JS(void, hr_prefs_keep, (const char* dir, const char* file), {
       get.onsuccess = function() {
         try {
           state.take(get.result);
-          if (!Module._hr_prefs_write()) throw "the file could not be written";
+          if (!Module._hr_prefs_write(state.index)) throw "the file could not be written";
           if (FS.analyzePath(state.file).exists) {
             var stat = FS.stat(state.file);
             store.put({timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(state.file)}, state.file);
@@ -107,42 +116,45 @@ EM_JS(void, hr_prefs_keep, (const char* dir, const char* file), {
     }, function(error) { finish(false, error); });
   };
   if (typeof BroadcastChannel == "function") {
-    state.channel = new BroadcastChannel("hillrush-prefs:" + state.dir);
+    state.channel = new BroadcastChannel("hillrush-prefs:" + state.file);
     state.channel.onmessage = state.fetch;
   }
   // Tabs without the channel, and another window's saves, are caught on coming back.
   document.addEventListener("visibilitychange", function() { if (!document.hidden) state.fetch(); });
 });
 
-EM_JS(void, hr_prefs_save, (), { Module.hrPrefs.save(); });
+EM_JS(void, hr_prefs_save, (int index), { Module.hrPrefsFiles[index].save(); });
 // clang-format on
 
 }  // namespace
 
 void LoadBrowserPrefs(const std::string& dir, void (*ready)()) {
-  kept.loaded = ready;
+  loaded = ready;
   hr_prefs_mount(dir.c_str());
 }
 
 void KeepBrowserPrefs(PrefsStore& store, std::function<void()> storedElsewhere) {
-  kept.store = &store;
-  kept.storedElsewhere = std::move(storedElsewhere);
+  const int index = static_cast<int>(kept.size());
+  kept.push_back({&store, std::move(storedElsewhere)});
   const std::string& file = store.path();
   const std::string dir = file.substr(0, file.find_last_of('/'));
-  hr_prefs_keep(dir.c_str(), file.c_str());
-  store.onSaveWanted = [] { hr_prefs_save(); };
+  hr_prefs_keep(dir.c_str(), file.c_str(), index);
+  store.onSaveWanted = [index] { hr_prefs_save(index); };
 }
 
 }  // namespace hr
 
 extern "C" EMSCRIPTEN_KEEPALIVE void hr_prefs_loaded() {
-  if (hr::kept.loaded) hr::kept.loaded();
+  if (hr::loaded) hr::loaded();
 }
 // The store's halves of a save, called from within the storage transaction.
-extern "C" EMSCRIPTEN_KEEPALIVE int hr_prefs_write() { return hr::kept.store && hr::kept.store->writePending(); }
-extern "C" EMSCRIPTEN_KEEPALIVE void hr_prefs_settle(int stored) {
-  if (hr::kept.store) hr::kept.store->settle(stored != 0);
+extern "C" EMSCRIPTEN_KEEPALIVE int hr_prefs_write(int index) {
+  hr::Kept* k = hr::keptAt(index);
+  return k && k->store && k->store->writePending();
 }
-extern "C" EMSCRIPTEN_KEEPALIVE void hr_prefs_stored_elsewhere() {
-  if (hr::kept.storedElsewhere) hr::kept.storedElsewhere();
+extern "C" EMSCRIPTEN_KEEPALIVE void hr_prefs_settle(int index, int stored) {
+  if (hr::Kept* k = hr::keptAt(index); k && k->store) k->store->settle(stored != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void hr_prefs_stored_elsewhere(int index) {
+  if (hr::Kept* k = hr::keptAt(index); k && k->storedElsewhere) k->storedElsewhere();
 }

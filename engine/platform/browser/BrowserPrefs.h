@@ -18,6 +18,8 @@ void LoadBrowserPrefs(const std::string& dir, void (*ready)());
 
 // From now on `store`'s saves go to lasting storage as above. `storedElsewhere` runs after
 // another tab's save reached this tab's copy of the file. `store` must live as long as the page.
+// Each store kept (the preferences first, then the game's other files of the kind, such as
+// its settings) is its own file of the mounted folder, with its own transactions.
 void KeepBrowserPrefs(PrefsStore& store, std::function<void()> storedElsewhere);
 
 }  // namespace hr
