@@ -49,20 +49,14 @@ void WorldBounds::build(hr::Transform* parent, const std::vector<std::pair<int, 
       wall->AddComponent<hr::MeshCollider>()->set_sharedMesh(wallMesh(from, to, side, rail, rail + kWallHeight));
     }
 
-  // Over each gap, from the ravine floor to the top of the walls: ice a player sees coming.
-  auto ice = Art::Lit(Color(0.72f, 0.88f, 1.f, 0.3f));
-  ice->transparent = true;
-  ice->doubleSided = true;
+  // Over each gap, from the ravine floor to the top of the walls, unseen like the others: a
+  // drawn one stood over the rails of the run-up and filled the sides of the screen.
   const int last = static_cast<int>(path_.samples().size()) - 1;
   for (const auto& g : path_.gaps()) {
     int from = std::max(0, path_.indexAt(g.from) - 1), to = std::min(last, path_.indexAt(g.to) + 2);
     for (float side : {-1.f, 1.f}) {
       auto mesh = wallMesh(from, to, side, -kRavineDepth, rail + kWallHeight);
-      GameObject* wall = Child("IceWall", root->transform());
-      wall->AddComponent<hr::MeshFilter>()->mesh = mesh;
-      auto* r = wall->AddComponent<hr::MeshRenderer>();
-      r->set_sharedMaterial(ice);
-      r->castShadows = false;
+      GameObject* wall = Child("GapWall", root->transform());
       wall->AddComponent<hr::MeshCollider>()->set_sharedMesh(mesh);
     }
   }

@@ -143,10 +143,12 @@ void buildHelp(hr::Transform* p, TitleMenu* menu) {
   helpRow(p, 2, hitIcon(), "HIT FROM BEHIND", "run into racers' backs to knock them out");
   helpRow(p, 3, deadlyIcon(), "AVOID THESE", "car sides and stones end your race");
   helpRow(p, 4, boardsIcon(), "LAND FAR", "the board you stop on multiplies your coins");
-  Label("Keys", p, {0.5f, 0.18f}, {0.5f, 0.18f}, {}, {660, 44},
-        "keys: \u2190 \u2192 steer \u00b7 Space speeds up \u00b7 Esc pauses", 26, Color::white(), false);
-  Label("Pad", p, {0.5f, 0.145f}, {0.5f, 0.145f}, {}, {660, 44}, "gamepad: stick steers \u00b7 A speeds up", 26,
-        Color::white(), false);
+  for (hr::Text* keys :
+       {Label("Keys", p, {0.5f, 0.18f}, {0.5f, 0.18f}, {}, {660, 44},
+              "keys: \u2190 \u2192 steer \u00b7 Space speeds up \u00b7 Esc pauses", 26, Color::white(), false),
+        Label("Pad", p, {0.5f, 0.145f}, {0.5f, 0.145f}, {}, {660, 44}, "gamepad: stick steers \u00b7 A speeds up", 26,
+              Color::white(), false)})
+    menu->keysOnly.emplace_back(keys->gameObject());
   backButton(p, menu);
 }
 

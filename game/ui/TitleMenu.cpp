@@ -1,5 +1,7 @@
 #include "game/ui/TitleMenu.h"
 
+#include "engine/core/Input.h"
+
 void TitleMenu::Show(const std::string& name) {
   size_t which = pageNames.size();
   for (size_t i = 0; i < pageNames.size(); ++i)
@@ -7,6 +9,8 @@ void TitleMenu::Show(const std::string& name) {
   if (which == pageNames.size()) return;
   if (overlay) overlay->gameObject()->SetActive(true);
   if (readyScreen) readyScreen->gameObject()->SetActive(false);
+  for (auto& k : keysOnly)
+    if (k) k->SetActive(hr::Input::hasKeyboard());
   for (size_t i = 0; i < pages.size(); ++i)
     if (hr::Transform* p = pages[i].get()) p->gameObject()->SetActive(i == which);
 }
@@ -33,4 +37,5 @@ void TitleMenu::visit(hr::FieldVisitor& v) {
   v("readyScreen", readyScreen);
   v("pages", pages);
   v("pageNames", pageNames);
+  v("keysOnly", keysOnly);
 }

@@ -21,6 +21,8 @@ class TitleMenu : public hr::Behaviour {
   std::vector<hr::Ref<hr::Transform>> pages;
   std::vector<std::string> pageNames;
   std::function<void()> onRace;  // the overlay went away
+  // Words that name keys: shown only where there may be keys (not on a phone's touch screen).
+  std::vector<hr::Ref<hr::GameObject>> keysOnly;
 
   // Shows page `name` (unknown: nothing changes).
   void Show(const std::string& name);

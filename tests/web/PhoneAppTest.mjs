@@ -68,7 +68,8 @@ test('the page as a phone app', async (t) => {
   const race = (seed) => url(`autopilot&seed=${seed}&level=levels/practice.json`);
 
   await t.test('a touch screen hears of taps, not keys; sideways it asks to be turned', async () => {
-    await page.goto(url('seed=1&level=levels/practice.json'));
+    // Straight to the ready screen, whose words this is about.
+    await page.goto(url('seed=1&level=levels/practice.json&title=off'));
     await load(page);
     await waitFor(page, () => window.hillrush.uiRect('HintSub'));
     const hint = await page.evaluate(() => [window.hillrush.uiRect('Hint'), window.hillrush.uiRect('HintSub')]);
