@@ -129,6 +129,8 @@ std::optional<hr::RaceResult> result(RaceObjects& race, hr::Engine& e) {
     r.panelShown = shown(ui->winPanel) || shown(ui->failPanel);
   }
   if (EnemySpawner* s = race.spawner.get()) r.knockouts = s->allBeHitNum;
+  // Once the win panel is up, its figure: the result and the panel agree.
+  if (UIManager* ui = race.ui.get(); ui && ui->winHitNum >= 0) r.knockouts = ui->winHitNum;
   return r;
 }
 

@@ -19,6 +19,7 @@
 #include "content/scene/TrackPath.h"
 #include "content/scene/SceneSettings.h"
 #include "content/scene/WorldBounds.h"
+#include "content/ui/HalvesHint.h"
 #include "content/ui/TitleCanvas.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Image.h"
@@ -34,6 +35,7 @@
 #include "game/player/Joystick.h"
 #include "game/ui/FirstRaceLessons.h"
 #include "game/ui/GameSettings.h"
+#include "game/ui/LoseWords.h"
 #include "game/ui/ProgressStrip.h"
 #include "game/ui/UIManager.h"
 #include "game/player/PlayerSystem.h"
@@ -148,7 +150,7 @@ void sound() {
 }
 
 // The first race's lessons in a dark strip high over the road, below the speed bar.
-void lessons(hr::Transform* root, PlayerSystem* racer) {
+void lessons(hr::Transform* root, PlayerSystem* racer, EnemySpawner* spawner) {
   hr::Transform* game = root->Find("MainPanel/GamePanel");
   hr::Image* box = UiKit::Picture("Lesson", game, {0.5f, 0.81f}, {0.5f, 0.81f}, {}, {560, 84},
                                   UiKit::RoundedBox(560, 84, 42.f, Color(0, 0, 0, 0.55f), Color(0, 0, 0, 0.65f)),
@@ -160,7 +162,7 @@ void lessons(hr::Transform* root, PlayerSystem* racer) {
   box->gameObject()->SetActive(false);
   auto* l = root->gameObject()->AddComponent<FirstRaceLessons>();
   l->racer = racer;
-  l->spawner = EnemySpawner::S();
+  l->spawner = spawner;
   l->box = box->transform();
   l->text = words;
   for (const char* tag : {"CarSide", "Stone"})
@@ -179,8 +181,9 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
     RacerRig racer;
     CameraRig camera;
     RaceCanvas canvas;
+    EnemySpawner* spawner = nullptr;
   };
-  auto b = std::make_shared<Build>(Build{level, {}, {}, nullptr, {}, {}, {}});
+  auto b = std::make_shared<Build>(Build{level, {}, {}, nullptr, {}, {}, {}, nullptr});
   return {
       [b](hr::Engine&) {
         lightsAndSky();
@@ -203,7 +206,7 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
       },
       [b](hr::Engine&) { b->canvas = RaceCanvas::Build(b->racer.player); },
       [b](hr::Engine&) {
-        EnemySpawner* spawner = field(b->racer.player, b->wayPoints->transform(), b->path, b->level);
+        EnemySpawner* spawner = b->spawner = field(b->racer.player, b->wayPoints->transform(), b->path, b->level);
         sound();
         HudCanvas::Build(b->canvas, b->racer.player, spawner, b->racer.player->curWayIndex,
                          b->path.indexAt(b->runOut->finish()));
@@ -221,12 +224,20 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
         halves->set_enabled(false);
         scene->halves = halves;
         scene->strip = root->Find("MainPanel/GamePanel/ProgressStrip")->GetComponent<ProgressStrip>();
-        scene->spawner = EnemySpawner::S();
+        // Not EnemySpawner::S(): while a load is staged the scene's own objects cannot be found
+        // yet, and the accessor would make a spawner of its own that outlives every race.
+        scene->spawner = b->spawner;
+        scene->halvesHint = HalvesHint::Build(root->Find("MainPanel/ReadyPanel"));
+        scene->stickWords = root->Find("MainPanel/ReadyPanel/HintSub")->gameObject();
+        if (auto* lose = root->Find("FailPanel")->GetComponent<LoseWords>()) {
+          lose->racer = b->racer.player;
+          lose->strip = scene->strip;
+        }
         GameSettings& settings = GameSettings::Current();
         scene->apply(settings);
         TitleCanvas::Build(root, root->Find("MainPanel/ReadyPanel"), root->GetComponent<UIManager>(), settings, scene,
                            TakeTitleAtLaunch(engine));
-        if (PlayerAtTheGame(engine)) lessons(root, b->racer.player);
+        if (PlayerAtTheGame(engine)) lessons(root, b->racer.player, b->spawner);
       },
   };
 }

@@ -28,6 +28,7 @@ using SceneKit::MeshChild;
 namespace {
 
 constexpr float kRadius = 0.9f;
+constexpr uint32_t kRacerRed = RacerRig::kColour;
 
 // An effect that waits for the racer to play it.
 hr::ParticleSystem* effect(GameObject* go, float rate, hr::ParticleRange life, hr::ParticleRange speed,
@@ -79,18 +80,19 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
   PlayerSystem* ps = go->AddComponent<PlayerSystem>();
   rig.player = ps;
 
-  // The round character: an orange ball with a face, a belly band, a hat and mittens. Each
+  // The round character: a red ball with a face, a belly band, a hat and mittens. Each
   // piece rides on a kinematic body that flies off when the racer is knocked out.
   GameObject* body = Child("Body", go->transform());
   auto* ainm = body->AddComponent<hr::Animator>();
-  GameObject* ball = MeshChild("Ball", body->transform(), sphere(), Art::Lit(Color::Hex(0xff8c42)), {},
+  GameObject* ball = MeshChild("Ball", body->transform(), sphere(), Art::Lit(Color::Hex(kRacerRed)), {},
                                Quaternion::identity(), Vector3::one() * (kRadius * 2.f));
   breakable(ball, 0.25f, 4.f);
   // Striped, so its turning shows the roll.
-  // Two blues, wide enough to read as a band round the ball: seen from behind, a white stripe
-  // in it read as a thin white streak across the racer.
+  // White and deep red, wide enough to read as a band round the ball: red and white together
+  // are the player's alone (the opponents wear blue, black, green, orange, pink, purple and
+  // yellow), so the racer is told from the field at a glance.
   GameObject* band =
-      MeshChild("Band", body->transform(), Art::StripedBand(8, Color::Hex(0x4dabf7), Color::Hex(0x1864ab)),
+      MeshChild("Band", body->transform(), Art::StripedBand(8, Color::Hex(0xf8f9fa), Color::Hex(0xa61e1e)),
                 Art::Lit(Color::white()), {}, Quaternion::Euler(0, 0, 90), {kRadius * 2.04f, 0.5f, kRadius * 2.04f});
   breakable(band, 0.2f, 1.5f);
   auto white = Art::Lit(Color::white()), black = Art::Lit(Color::Hex(0x212529));
@@ -184,6 +186,7 @@ RacerRig RacerRig::Build(const TrackFrame& start, hr::Transform* wayPoints) {
   breakable(head, 0.2f, 1.f, {0, kRadius * 0.5f, 0});
   GameObject* crown = MeshChild("Huangguan", head->transform(), Art::CrownMesh(), Art::Lit(Color::white()),
                                 {0, kRadius * 0.68f, 0}, Quaternion::identity(), Vector3::one() * 1.15f);
+  crown->SetActive(false);  // worn once the racer leads the race
   GameObject* rayPoint = Child("RayPoint", go->transform(), {0, 0.3f, 0});
   GameObject* explosion = Child("ExplosionPos", go->transform(), {0, -0.6f, 0.4f});
 

@@ -8,6 +8,9 @@ class PlayerSystem;
 // the rear collider "Rear", two hands, the crown, the ray point, the explosion point and the
 // camera anchors under one parent that moves with it.
 struct RacerRig {
+  // The player's colour, on the racer and on its marks in the interface: no opponent has it.
+  static constexpr uint32_t kColour = 0xf03e3e;
+
   hr::GameObject* root = nullptr;
   PlayerSystem* player = nullptr;
   hr::Transform* anchors = nullptr;  // parent of idlePos, idlePos_Standard, jumpPos, flipPos, ...

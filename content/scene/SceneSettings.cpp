@@ -48,6 +48,8 @@ void SceneSettings::apply(const GameSettings& s) const {
     if (halvesOn && j->cg) j->cg->alpha = 0.f;
   }
   if (HalvesSteer* h = halves.get()) h->set_enabled(halvesOn);
+  if (hr::GameObject* hint = halvesHint.get()) hint->SetActive(halvesOn);
+  if (hr::GameObject* words = stickWords.get()) words->SetActive(!halvesOn);
   if (ProgressStrip* p = strip.get()) p->marks = s.marks();
   if (EnemySpawner* sp = spawner.get()) {
     sp->allSprites = OpponentRig::Markers(s.marks());

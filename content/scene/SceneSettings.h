@@ -20,6 +20,8 @@ struct SceneSettings {
   hr::Ref<HalvesSteer> halves;
   hr::Ref<ProgressStrip> strip;
   hr::Ref<EnemySpawner> spawner;
+  hr::Ref<hr::GameObject> halvesHint;  // the ready screen's picture of the two halves
+  hr::Ref<hr::GameObject> stickWords;  // the ready screen's words about the stick, which it replaces
 
   void apply(const GameSettings& s) const;
 };

@@ -7,6 +7,7 @@
 #include "content/scene/SceneKit.h"
 #include "content/slider/RideCoins.h"
 #include "engine/anim/CameraShaker.h"
+#include "game/ui/GameSettings.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/math/Mathf.h"
@@ -118,7 +119,8 @@ TubeRider TubeRider::Build(const TubeModel& model) {
   cam->fieldOfView = 75.f;
   cam->nearClipPlane = 0.2f;
   cam->farClipPlane = 700.f;
-  camGo->AddComponent<hr::CameraShaker>();
+  // The player's camera-shake setting holds on the tube too.
+  camGo->AddComponent<hr::CameraShaker>()->strength = GameSettings::Current().shake() ? 1.f : 0.f;
   out.camera = camGo->AddComponent<CameraCtl2>();
   out.camera->IdlePos = idle->transform();
   out.camera->IdlePosFollow = idleFollow->transform();

@@ -1,6 +1,9 @@
 #include "content/ui/HudCanvas.h"
 
+#include <cmath>
+
 #include "content/scene/OpponentRig.h"
+#include "content/scene/RacerRig.h"
 #include "content/scene/SceneKit.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Image.h"
@@ -25,7 +28,30 @@ using UiKit::Picture;
 
 namespace {
 
-const Color kRacerOrange = Color::Hex(0xff8c42);
+const Color kRacerColour = Color::Hex(RacerRig::kColour);
+
+// A five-pointed star in `c` with a white rim: the racer's mark, a shape no dot has.
+std::shared_ptr<hr::Texture> star(int size, Color c) {
+  auto t = UiKit::Blank(size, size);
+  const float r = size * 0.5f;
+  auto dist = [r](hr::Vector2 p, float scale) {
+    // The star as the union of five triangles from the centre to each point and its two notches.
+    float d = 1e9f;
+    for (int k = 0; k < 5; ++k) {
+      const float a = 1.5707963f + k * 1.2566371f, b = a + 0.6283185f, c2 = a - 0.6283185f;
+      const hr::Vector2 o{r, r};
+      const hr::Vector2 tri[3] = {o, o + hr::Vector2(std::cos(a), std::sin(a)) * (r * scale),
+                                  o + hr::Vector2(std::cos(b), std::sin(b)) * (r * scale * 0.52f)};
+      const hr::Vector2 tri2[3] = {o, o + hr::Vector2(std::cos(c2), std::sin(c2)) * (r * scale * 0.52f),
+                                   o + hr::Vector2(std::cos(a), std::sin(a)) * (r * scale)};
+      d = std::min({d, UiKit::PolygonDistance(p, tri, 3), UiKit::PolygonDistance(p, tri2, 3)});
+    }
+    return d;
+  };
+  UiKit::Paint(*t, Color::white(), [&](hr::Vector2 p) { return dist(p, 0.98f); });
+  UiKit::Paint(*t, c, [&](hr::Vector2 p) { return dist(p, 0.98f) + r * 0.07f; });
+  return t;
+}
 
 // The finish flag: `cells` × `cells` squares, black and white.
 std::shared_ptr<hr::Texture> checker(int cells) {
@@ -63,9 +89,8 @@ void progressStrip(hr::Transform* game, PlayerSystem* racer, EnemySpawner* spawn
   Picture("Start", bar, {0.5f, 0}, {0.5f, 0}, {}, {30, 6}, nullptr, Color::white(), false);
   Picture("Finish", bar, {0.5f, 1}, {0.5f, 1}, {0, 14}, {30, 30}, checker(4), Color::white(), false);
   hr::RectTransform* dots = UiChild("Dots", bar, {0, 0}, {1, 1}, {}, {});
-  hr::RectTransform* mark = UiChild("Racer", bar, {0.5f, 0}, {0.5f, 0}, {}, {36, 36});
-  Picture("Ring", mark, {0, 0}, {1, 1}, {}, {}, Disc(64, 0.f, Color::white()), Color::white(), false);
-  Picture("Face", mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {26, 26}, Disc(64, 0.f, kRacerOrange), Color::white(), false);
+  hr::RectTransform* mark = UiChild("Racer", bar, {0.5f, 0}, {0.5f, 0}, {}, {46, 46});
+  Picture("Star", mark, {0, 0}, {1, 1}, {}, {}, star(96, kRacerColour), Color::white(), false);
   auto* strip = bar->gameObject()->AddComponent<ProgressStrip>();
   strip->bar = bar;
   strip->racerMark = mark;

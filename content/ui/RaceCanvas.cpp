@@ -67,11 +67,12 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
                         Color::white()),
                   2);
   auto* hints = ready->gameObject()->AddComponent<ControlsHint>();
+  // Written as the hint will say them on this machine, so the first frame shows its words.
+  const ControlsHint::Words words = ControlsHint::For(hr::Input::device(), hr::Input::hasKeyboard());
   hints->startText = UiKit::Outlined(
-      Label("Hint", ready, {0.5f, 0.22f}, {0.5f, 0.22f}, {}, {640, 80}, "TAP TO START", 52, Color::Hex(0xffe066)), 3);
-  hints->controlsText = UiKit::Outlined(Label("HintSub", ready, {0.5f, 0.15f}, {0.5f, 0.15f}, {}, {640, 90},
-                                              "drag to steer \u00b7 hold to speed up", 28, Color::white(), false),
-                                        2);
+      Label("Hint", ready, {0.5f, 0.22f}, {0.5f, 0.22f}, {}, {640, 80}, words.start, 52, Color::Hex(0xffe066)), 3);
+  hints->controlsText = UiKit::Outlined(
+      Label("HintSub", ready, {0.5f, 0.15f}, {0.5f, 0.15f}, {}, {640, 90}, words.controls, 28, Color::white(), false), 2);
   hr::Button* sound = SettingButtons::Build(SettingButtons::Kind::Sound, ready, {-86, -86});
   hr::Button* buzz = SettingButtons::Build(SettingButtons::Kind::Vibration, ready, {-226, -86});
   // The version, small at the foot, for a player's report.

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LoseWords.h"
 #include "game/ui/UIManager.h"
 
 using hr::Color;
@@ -67,6 +68,11 @@ hr::Text* Wallet(hr::Transform* parent, Vector2 anchor, Vector2 pos, hr::GameObj
 void BuildWin(hr::Transform* parent, UIManager* ui) {
   hr::RectTransform* win = panel("WinPanel", parent);
   hr::GameObject* coin = nullptr;
+  // The icons burst near the total they fly to, drawn under the rank and the figures (the
+  // panel's first child after its shade), so nothing being paid for is hidden.
+  hr::RectTransform* burst = SceneKit::UiChild("MoneyBurst", win, {0.74f, 0.86f}, {0.74f, 0.86f}, {}, {10, 10});
+  ui->winMoneyBurst = burst;
+  ui->winMoneyBurstRadius = 110.f;
   ui->winAllMoneyText = Wallet(win, kTopRight, kWalletPos, &coin);
   ui->winMoneyFly = coin;
 
@@ -110,7 +116,12 @@ void BuildLose(hr::Transform* parent, UIManager* ui) {
   hr::RectTransform* fail = panel("FailPanel", parent);
   ui->loseAllMoneyText = Wallet(fail, kTopRight, kWalletPos);
   OutlinedLabel("Title", fail, {0.5f, 0.76f}, {}, {680, 130}, "CRASHED!", 104, Color::Hex(0xff8787));
-  OutlinedLabel("Subtitle", fail, {0.5f, 0.69f}, {}, {680, 50}, "so close - have another go!", 34, Color::white());
+  hr::Text* words = UiKit::FitToRect(
+      OutlinedLabel("Subtitle", fail, {0.5f, 0.69f}, {}, {680, 50}, "have another go!", 34, Color::white()), 24);
+  // Inactive until the panel opens, so its words are written then.
+  fail->gameObject()->SetActive(false);
+  auto* lose = fail->gameObject()->AddComponent<LoseWords>();
+  lose->text = words;
 
   // A broken-race mark: a red disc with a white cross.
   auto mark = UiKit::Medal(220, Color::Hex(0xe03131));

@@ -10,6 +10,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -51,6 +52,7 @@ hr::RectTransform* page(const char* name, hr::Transform* parent) {
 
 hr::Button* backButton(hr::Transform* page, TitleMenu* menu) {
   hr::Button* b = UiKit::WordButton("BackBtn", page, {0.5f, 0.08f}, {}, {380, 110}, "BACK", 48, kBackGrey);
+  b->shortcuts = {"Escape", "Backspace", "PadB"};
   hr::Ref<TitleMenu> m(menu);
   b->onClick.AddListener([m] {
     if (m) m->Back();
@@ -230,13 +232,23 @@ void buildSettings(hr::Transform* p, TitleMenu* menu, UIManager* ui, GameSetting
   backButton(p, menu);
 }
 
-void entry(hr::Transform* title, TitleMenu* menu, const char* name, const char* words, float y, const char* page) {
-  hr::Button* b = UiKit::WordButton(name, title, {0.5f, y}, {}, {440, 104}, words, 46, kEntryBlue);
+// An entry of the title page; `key` and `pad` press it too (named in the keys' line).
+hr::Button* entry(hr::Transform* title, const char* name, const char* words, float y, std::vector<std::string> keys,
+                  Color face = kEntryBlue) {
+  hr::Button* b = UiKit::WordButton(name, title, {0.5f, y}, {}, {440, 96}, words, 44, face);
+  b->shortcuts = std::move(keys);
+  return b;
+}
+
+hr::Button* pageEntry(hr::Transform* title, TitleMenu* menu, const char* name, const char* words, float y,
+                      const char* page, std::vector<std::string> keys) {
+  hr::Button* b = entry(title, name, words, y, std::move(keys));
   hr::Ref<TitleMenu> m(menu);
   std::string to = page;
   b->onClick.AddListener([m, to] {
     if (m) m->Show(to);
   });
+  return b;
 }
 
 }  // namespace
@@ -269,10 +281,23 @@ TitleMenu* Build(hr::Transform* root, hr::Transform* ready, UIManager* ui, GameS
   hr::RectTransform* title = page("TitlePage", overlay);
   OutlinedLabel("Name", title, {0.5f, 0.8f}, {}, {680, 150}, "HILLRUSH", 112, Color::white());
   OutlinedLabel("Tagline", title, {0.5f, 0.73f}, {}, {680, 56}, "a downhill race", 38, Color::Hex(0xe7f5ff));
-  entry(title, menu, "SettingsEntry", "SETTINGS", 0.5f, "settings");
-  entry(title, menu, "HelpEntry", "HELP", 0.41f, "help");
-  entry(title, menu, "CreditsEntry", "CREDITS", 0.32f, "credits");
+  // The other entries above the three pages', as this game has them.
+  float y = 0.61f;
+  if (hr::Engine::current().scenes().has("SliderScene")) {
+    entry(title, "TubeEntry", "TUBE RIDE", y, {"T", "PadY"}, Color::Hex(0x7950f2))->onClick.AddListener([] {
+      hr::SceneManager::LoadScene("SliderScene");
+    });
+  }
+  y = 0.5f;
+  pageEntry(title, menu, "SettingsEntry", "SETTINGS", y, "settings", {"S", "PadX"});
+  pageEntry(title, menu, "HelpEntry", "HELP", y - 0.085f, "help", {"H", "PadBack"});
+  pageEntry(title, menu, "CreditsEntry", "CREDITS", y - 0.17f, "credits", {"C"});
+  hr::Text* keys = Label("Keys", title, {0.5f, 0.055f}, {0.5f, 0.055f}, {}, {680, 40},
+                         "Enter race \u00b7 S settings \u00b7 H help \u00b7 C credits \u00b7 Esc back", 24,
+                         Color::white(), false);
+  menu->keysOnly.emplace_back(keys->gameObject());
   hr::Button* race = UiKit::WordButton("RaceBtn", title, {0.5f, 0.17f}, {}, {580, 170}, "RACE", 84, kRaceGreen);
+  race->shortcuts = {"Return", "PadStart"};
   hr::Ref<TitleMenu> m(menu);
   race->onClick.AddListener([m] {
     if (m) m->Race();

@@ -352,7 +352,9 @@ void PlayerSystem::Update() {
     ui->speedProgressValue = (moveSpeed - 10.f) / 50.f;
     curRank = static_cast<int>(EnemySpawner::S()->enemyFrontPlayer.size()) + 1;
     ui->UpdateGameRankShow(curRank);
-    if (huangguan) huangguan->SetActive(curRank == 1);
+    // Only racing: before the start the opponents have not reported where they are, and a
+    // crown on the ready screen came and went in its first frames.
+    if (huangguan) huangguan->SetActive(startMove && curRank == 1);
     keepTouching = hr::Input::GetMouseButton(0);
   } else {
     // Past the finish line the racer speeds up as if the finger stayed down.

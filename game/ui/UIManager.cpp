@@ -131,7 +131,8 @@ void UIManager::Change2FailPanel() {
 void UIManager::UpdateWinPanelShow() {
   if (gameRankNum >= 1) showRank(winRankIcon, gameRankNum);
   if (winRankText) winRankText->text = std::to_string(gameRankNum) + rearStr;
-  if (winHitText) winHitText->text = std::to_string(EnemySpawner::S()->allBeHitNum);
+  winHitNum = EnemySpawner::S()->allBeHitNum;
+  if (winHitText) winHitText->text = std::to_string(winHitNum);
   if (winAllMoneyText) winAllMoneyText->text = std::to_string(allMoneyNum);
   if (winGetMoneyText) winGetMoneyText->text = std::to_string(curLevelWinMoneyNum);
   if (winClaimText) winClaimText->text = "X" + std::to_string(curLevelWinMoneyMulti);

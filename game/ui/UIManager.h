@@ -51,6 +51,10 @@ class UIManager : public Korvane::Game::TMonoSingleton<UIManager> {
   hr::Ref<hr::Button> winLosebtn;
   hr::Ref<hr::GameObject> winMoneyFly;
   hr::Ref<hr::GameObject> winMoneyFlyOrigin;
+  // Where the flying icons burst, and how far: the scene may give a holder of its own, drawn
+  // under the win panel's figures (none: around this object, 200 units).
+  hr::Ref<hr::Transform> winMoneyBurst;
+  float winMoneyBurstRadius = 200.f;
   hr::Ref<hr::Button> loseReviveBtn;
   hr::Ref<hr::Button> loseAgainBtn;
   hr::Ref<hr::Text> loseAllMoneyText;
@@ -62,6 +66,9 @@ class UIManager : public Korvane::Game::TMonoSingleton<UIManager> {
   int allMoneyNum = 0;
   int curLevelWinMoneyMulti = 1;
   int killTimerId = -1;
+  // The knock-outs the win panel shows, taken as it opens (-1 before): wrecks still flying
+  // behind the panel knock others out, and the race's result must say what the player saw.
+  int winHitNum = -1;
 
   void Change2GamePanel();
   void Change2WinPanel();

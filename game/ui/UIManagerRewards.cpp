@@ -65,7 +65,7 @@ void UIManager::TweenDimondValue(int maxNum, std::function<void()>) {
 
 void UIManager::FlyDimond() {
   if (!winMoneyFly) return;
-  hr::GameObject* copy = hr::Instantiate(winMoneyFly, transform());
+  hr::GameObject* copy = hr::Instantiate(winMoneyFly, winMoneyBurst ? winMoneyBurst.get() : transform());
   hr::Transform* t = copy->transform();
   if (winMoneyFlyOrigin) t->set_position(laidOutPosition(winMoneyFlyOrigin));
   t->set_localScale(Vector3::zero());
@@ -76,7 +76,8 @@ void UIManager::FlyDimond() {
   float burst = hr::Random::Range(0.4f, 0.5f);
   hr::Ref<hr::Transform> icon(t);
   hr::Ref<hr::GameObject> target = winMoneyFly;
-  Tween::LocalMove(t, Vector3(200.f * p.x, 200.f * p.y, 0.f), burst).SetEase(Ease::OutSine).OnComplete([icon, target] {
+  const float r = winMoneyBurstRadius;
+  Tween::LocalMove(t, Vector3(r * p.x, r * p.y, 0.f), burst).SetEase(Ease::OutSine).OnComplete([icon, target] {
     if (!icon || !target) return;
     float wait = hr::Random::Range(0.1f, 0.2f);
     float flight = hr::Random::Range(0.5f, 1.f);

@@ -586,10 +586,10 @@ TEST_F(RunnerTest, AFirstRaceTeachesOnATrackAPlayerWhoHoldsAndSteersALittleFinis
     if (!j.contains("lesson") || j["lesson"] == "") continue;
     if (lessons.empty() || lessons.back() != j["lesson"]) lessons.push_back(j["lesson"]);
   }
-  EXPECT_EQ(lessons, (std::vector<std::string>{"hold", "steer"}));
+  EXPECT_EQ(lessons, (std::vector<std::string>{"hold", "steer", "hit"}));
   auto settings = nlohmann::json::parse(std::ifstream(path("settings.json")));
   EXPECT_EQ(settings["firstRace"], 1);
-  EXPECT_EQ(settings["prompts"], 3);
+  EXPECT_EQ(settings["prompts"], 7);  // no car or stone on the practice run: that one waits
 
   // Each lesson is given once: the next run races the chosen track and says nothing again.
   ASSERT_EQ(run({"--title", "on", "--input", script, "--seconds", "6", "--verbose", "--trace", path("next.jsonl")}), 0);
@@ -597,7 +597,9 @@ TEST_F(RunnerTest, AFirstRaceTeachesOnATrackAPlayerWhoHoldsAndSteersALittleFinis
   std::ifstream next(path("next.jsonl"));
   for (std::string line; std::getline(next, line);) {
     auto j = nlohmann::json::parse(line);
-    if (j.contains("lesson")) EXPECT_TRUE(j["lesson"] == "" || j["lesson"] == "hit" || j["lesson"] == "deadly") << line;
+    if (j.contains("lesson")) {
+      EXPECT_TRUE(j["lesson"] == "" || j["lesson"] == "hit" || j["lesson"] == "deadly") << line;
+    }
   }
 }
 

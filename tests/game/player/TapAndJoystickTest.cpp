@@ -109,6 +109,10 @@ TEST_F(TapAndJoystick, ReleasingAlwaysSendsHandsOff) {
 
 TEST_F(TapAndJoystick, RankAndCrownFollowTheOpponentsInFront) {
   frameOnly();
+  // Before the start nobody leads: the field has not reported where it is.
+  EXPECT_EQ(ps->curRank, 1);
+  EXPECT_FALSE(ps->huangguan->activeSelf());
+  startRace();
   spawner->AddEnemyFrontPlayer(7);
   frameOnly();
   EXPECT_EQ(ps->curRank, 2);
