@@ -2,6 +2,7 @@
 
 #include "content/scene/OpponentRig.h"
 #include "engine/anim/CameraShaker.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/Blur.h"
@@ -38,6 +39,8 @@ void placeStick(Joystick& j, const GameSettings& s) {
 }  // namespace
 
 void SceneSettings::apply(const GameSettings& s) const {
+  using A = GameSettings::Action;
+  hr::Engine::current().input().keyBindings = {s.key(A::Left), s.key(A::Right), s.key(A::Speed), s.padButton()};
   if (hr::CameraShaker* c = shaker.get()) c->strength = s.shake() ? 1.f : 0.f;
   if (Blur* b = blur.get()) b->set_enabled(s.blur());
   const bool halvesOn = s.controls() == GameSettings::Controls::Halves;

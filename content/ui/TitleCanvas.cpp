@@ -1,6 +1,7 @@
 #include "content/ui/TitleCanvas.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ hr::RectTransform* page(const char* name, hr::Transform* parent) {
 }
 
 hr::Button* backButton(hr::Transform* page, TitleMenu* menu) {
-  hr::Button* b = UiKit::WordButton("BackBtn", page, {0.5f, 0.08f}, {}, {380, 110}, "BACK", 48, kBackGrey);
+  hr::Button* b = UiKit::WordButton("BackBtn", page, {0.5f, 0.06f}, {}, {360, 96}, "BACK", 44, kBackGrey);
   b->shortcuts = {"Escape", "Backspace", "PadB"};
   hr::Ref<TitleMenu> m(menu);
   b->onClick.AddListener([m] {
@@ -173,6 +174,28 @@ void buildCredits(hr::Transform* p, TitleMenu* menu) {
 
 const char* onOff(bool on) { return on ? "ON" : "OFF"; }
 
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A key row's value: the key chosen, or the usual ones.
+std::string keyWords(const std::string& key, GameSettings::Action a) {
+  if (!key.empty()) return upper(key);
+  switch (a) {
+    case GameSettings::Action::Left: return "\u2190 OR A";
+    case GameSettings::Action::Right: return "\u2192 OR D";
+    case GameSettings::Action::Speed: break;
+  }
+  return "\u2191 OR SPACE";
+}
+
+std::string padWords(const std::string& button) {
+  if (button.empty()) return "A";
+  if (button == "rightshoulder") return "RIGHT SHOULDER";
+  return upper(button);
+}
+
 void buildSettings(hr::Transform* p, TitleMenu* menu, UIManager* ui, GameSettings& s,
                    std::shared_ptr<SceneSettings> scene) {
   heading(p, "SETTINGS");
@@ -182,11 +205,11 @@ void buildSettings(hr::Transform* p, TitleMenu* menu, UIManager* ui, GameSetting
   int n = 0;
   auto row = [&](const std::string& name, const std::string& words, std::function<std::string()> read,
                  std::function<void()> next) {
-    const float y = 0.82f - 0.072f * static_cast<float>(n++);
-    hr::Text* label = Label(name + "Label", p, {0, y}, {0, y}, {220, 0}, {360, 70}, words, 34, Color::white());
+    const float y = 0.845f - 0.056f * static_cast<float>(n++);
+    hr::Text* label = Label(name + "Label", p, {0, y}, {0, y}, {220, 0}, {360, 64}, words, 32, Color::white());
     label->alignment = hr::TextAnchor::MiddleLeft;
     UiKit::Outlined(label, 2);
-    hr::Button* b = UiKit::WordButton(name + "Btn", p, {1, y}, {-170, 0}, {280, 80}, read(), 32, kEntryBlue);
+    hr::Button* b = UiKit::WordButton(name + "Btn", p, {1, y}, {-170, 0}, {280, 64}, read(), 28, kEntryBlue);
     auto* words2 = b->transform()->Find("Words");
     SettingsPage::Row r;
     r.name = name;
@@ -225,6 +248,21 @@ void buildSettings(hr::Transform* p, TitleMenu* menu, UIManager* ui, GameSetting
     // 60 % to 160 % in steps of 20, then round again.
     int next = (gs->stickSize() / 20 + 1) * 20;
     gs->setStickSize(next > GameSettings::kStickSizeMax ? GameSettings::kStickSizeMin : next);
+  });
+  // The keys: a tap on a row waits for the key to use (Escape keeps the old one).
+  const std::pair<GameSettings::Action, const char*> keyRows[] = {
+      {GameSettings::Action::Left, "LEFT KEY"}, {GameSettings::Action::Right, "RIGHT KEY"},
+      {GameSettings::Action::Speed, "SPEED KEY"}};
+  for (auto [action, words] : keyRows) {
+    const std::string name = std::string("key") + GameSettings::ActionName(action);
+    row(name, words, [gs, action = action] { return keyWords(gs->key(action), action); }, nullptr);
+    pageComp->rows.back().take = [gs, action = action](const std::string& key) { gs->setKey(action, key); };
+  }
+  row("padSpeed", "PAD SPEED", [gs] { return padWords(gs->padButton()); }, [gs] {
+    static const char* const buttons[] = {"", "b", "x", "y", "rightshoulder"};
+    size_t i = 0;
+    while (i < 5 && gs->padButton() != buttons[i]) ++i;
+    gs->setPadButton(buttons[(i + 1) % 5]);
   });
   pageComp->changed = [scene, gs](const std::string&) {
     if (scene) scene->apply(*gs);

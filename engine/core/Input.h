@@ -40,6 +40,14 @@ struct KeyEvent {
   float scroll = 0;  // Scroll: wheel steps, positive away from the user
 };
 
+// The keys and the gamepad button a player chose for the virtual finger, by the names the
+// window gives them ("Left", "J", "Space"; the pad's "a", "x", "rightshoulder"). A key named
+// here does its action and no other; an empty name leaves that action to its usual keys.
+struct KeyBindings {
+  std::string left, right, speed;
+  std::string padSpeed;  // replaces the pad's A as the button that holds the finger down
+};
+
 // Where pointer events come from: SDL, a script, the autopilot, or a test.
 class InputSource {
  public:
@@ -99,6 +107,8 @@ class InputState {
   // name keys only then.
   bool hasKeyboard() const { return keyboard_; }
   void setHasKeyboard(bool on) { keyboard_ = on; }
+  // The player's keys, read by the window's keyboard and gamepad as they press.
+  KeyBindings keyBindings;
 
  private:
   static bool valid(int b) { return b >= 0 && b < 3; }

@@ -193,6 +193,7 @@ bool WindowApp::open(std::string& error) {
   else
     I.renderer = e.addModule<RenderModule>(e);
   I.input = std::make_shared<SdlInput>(I.opt.width, I.opt.height);
+  I.input->bindings = &e.input().keyBindings;
   e.input().addSource(I.input);
   I.resized();
   if (!e.module<AudioModule>()) e.addModule<AudioModule>(e, AudioBackendKind::Device);

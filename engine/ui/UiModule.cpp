@@ -28,12 +28,18 @@ void UiModule::afterInput() {
   if (!shortcuts_.empty()) {
     std::vector<std::string> names;
     names.swap(shortcuts_);
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
+      if (keyCapture) {
+        // A copy: the capture may let itself go.
+        auto capture = keyCapture;
+        if (capture(name)) continue;
+      }
       for (Button* b : engine_.findObjectsOfType<Button>())
         if (b->IsInteractable() && std::find(b->shortcuts.begin(), b->shortcuts.end(), name) != b->shortcuts.end()) {
           b->onClick.Invoke();
           break;
         }
+    }
   }
   InputState& in = engine_.input();
   Vector3 mp = in.mousePosition();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class UiModule : public EngineModule {
   // A key or gamepad button named `name` went down: the next input step presses the first
   // interactable button that has it among its shortcuts (none: nothing happens).
   void shortcut(const std::string& name) { shortcuts_.push_back(name); }
+  // While set, keys go here first (a settings row waiting for the key to bind); one it takes
+  // (returns true for) presses no button.
+  std::function<bool(const std::string& name)> keyCapture;
 
  private:
   Button* buttonUnder(Vector2 screenPoint) const;

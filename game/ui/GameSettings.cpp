@@ -10,11 +10,12 @@ GameSettings* g_current = nullptr;
 const char* const kKeyNames[GameSettings::kActions] = {"keyLeft", "keyRight", "keySpeed"};
 const char* const kPromptKey = "prompts";
 
-// A key name the engine knows: short, plain and printable (the file is the player's to edit).
+// A key name as the window gives them: short and printable ("Left Shift" has a space inside),
+// since the file is the player's to edit.
 bool usableKeyName(const std::string& k) {
-  if (k.empty() || k.size() > 16) return false;
+  if (k.empty() || k.size() > 24 || k.front() == ' ' || k.back() == ' ') return false;
   for (char c : k)
-    if (c <= ' ' || c > '~') return false;
+    if (c < ' ' || c > '~') return false;
   return true;
 }
 
@@ -58,13 +59,13 @@ GameSettings::StickSide GameSettings::stickSide() const {
 int GameSettings::stickSize() const { return store_.GetInt("stickSize", 100); }
 
 std::string GameSettings::key(Action a) const {
-  std::string k = store_.GetString(kKeyNames[static_cast<int>(a)], DefaultKey(a));
-  return usableKeyName(k) ? k : DefaultKey(a);
+  std::string k = store_.GetString(kKeyNames[static_cast<int>(a)], "");
+  return usableKeyName(k) ? k : "";
 }
 
 std::string GameSettings::padButton() const {
-  std::string b = store_.GetString("padSpeed", "a");
-  return usableKeyName(b) ? b : "a";
+  std::string b = store_.GetString("padSpeed", "");
+  return usableKeyName(b) ? b : "";
 }
 
 bool GameSettings::promptShown(Prompt p) const { return (store_.GetInt(kPromptKey, 0) >> static_cast<int>(p)) & 1; }
@@ -108,15 +109,6 @@ void GameSettings::markPromptShown(Prompt p) {
   store_.SetInt(kPromptKey, store_.GetInt(kPromptKey, 0) | (1 << static_cast<int>(p)));
   if (store_.GetInt(kPromptKey, 0) == (1 << kPrompts) - 1) store_.SetInt("firstRace", 1);
   save();
-}
-
-std::string GameSettings::DefaultKey(Action a) {
-  switch (a) {
-    case Action::Left: return "left";
-    case Action::Right: return "right";
-    case Action::Speed: return "space";
-  }
-  return "";
 }
 
 const char* GameSettings::ActionName(Action a) {

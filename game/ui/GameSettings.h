@@ -37,8 +37,9 @@ class GameSettings {
   Controls controls() const;
   StickSide stickSide() const;
   int stickSize() const;
-  // The key that does `a` (an engine key name: "left", "a", "space", ...) and the gamepad
-  // button ("a", "b", "x", "y", "leftshoulder", ...; the stick and the d-pad always steer).
+  // The key the player chose for `a`, as the window names keys ("Left", "J", "Space"), and
+  // the gamepad button that speeds up ("a", "b", "x", "y", "rightshoulder"; the stick and the
+  // d-pad always steer). "" for none chosen: the usual keys, the pad's A.
   std::string key(Action a) const;
   std::string padButton() const;
   bool promptShown(Prompt p) const;
@@ -56,7 +57,6 @@ class GameSettings {
   void markPromptShown(Prompt p);
   void setFirstRaceDone(bool done);
 
-  static std::string DefaultKey(Action a);
   static const char* ActionName(Action a);  // "left", "right", "speed"
   static const char* ControlsName(Controls c);
   static const char* StickSideName(StickSide s);

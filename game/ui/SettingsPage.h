@@ -25,17 +25,29 @@ class SettingsPage : public hr::Behaviour {
     hr::Ref<hr::Text> value;
     std::function<std::string()> read;
     std::function<void()> next;
+    // A row that binds a key: a tap waits for the next key (Escape gives up) and hands it here.
+    std::function<void(const std::string& key)> take;
   };
   std::vector<Row> rows;
   std::function<void(const std::string& row)> changed;
 
-  // Moves row `name` on, as a tap on it does. False when there is no such row.
+  // Moves row `name` on, as a tap on it does (a key row starts waiting for its key). False
+  // when there is no such row.
   bool Next(const std::string& name);
+  // The key row waiting for its key, or "".
+  const std::string& Waiting() const { return waiting_; }
+  // A key went down while a row waits: it takes it (Escape gives up). True when taken.
+  bool Key(const std::string& key);
   // The value row `name` shows ("" when none).
   std::string Value(const std::string& name) const;
   void Refresh();
 
   void Awake() override;
   void OnEnable() override { Refresh(); }
+  void OnDisable() override { stopWaiting(); }
   void visit(hr::FieldVisitor& v) override;
+
+ private:
+  void stopWaiting();
+  std::string waiting_;
 };

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace hr {
 
@@ -35,6 +36,24 @@ unsigned keyBit(SDL_Keycode k) {
     case SDLK_d: return kD;
     default: return 0;
   }
+}
+
+bool sameName(const char* a, const std::string& b) {
+  if (!a || b.empty() || std::strlen(a) != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// A key the player chose: its action's bit (one of the usual keys' bits, so holding it and
+// a usual key together reads as one), or 0.
+unsigned boundBit(SDL_Keycode k, const KeyBindings* b) {
+  if (!b) return 0;
+  const char* name = SDL_GetKeyName(k);
+  if (sameName(name, b->left)) return kA;
+  if (sameName(name, b->right)) return kD;
+  if (sameName(name, b->speed)) return kW;
+  return 0;
 }
 
 double nowSeconds() {
@@ -118,7 +137,8 @@ void SdlInput::handle(const SDL_Event& e) {
       }
       if (!suspended_ || e.type == SDL_KEYUP)
         pendingKeys_.push_back({e.type == SDL_KEYDOWN ? KeyEvent::Down : KeyEvent::Up, KeyName(e.key.keysym.sym), 0.f});
-      unsigned bit = keysDriveFinger ? keyBit(e.key.keysym.sym) : 0u;
+      unsigned bit = !keysDriveFinger ? 0u : boundBit(e.key.keysym.sym, bindings);
+      if (keysDriveFinger && !bit) bit = keyBit(e.key.keysym.sym);
       if (!bit) break;
       if (e.type == SDL_KEYDOWN) {
         keys_ |= bit;
@@ -134,7 +154,11 @@ void SdlInput::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) padHold = down;
+      const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      const bool holds = bindings && !bindings->padSpeed.empty()
+                             ? sameName(SDL_GameControllerGetStringForButton(button), bindings->padSpeed)
+                             : button == SDL_CONTROLLER_BUTTON_A;
+      if (holds) padHold = down;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) padLeft = down;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) padRight = down;
       if (down) fingerDevice_ = InputDevice::Gamepad;

@@ -49,6 +49,7 @@ class SdlInput : public InputSource {
   float padTrigger = 0.f;                  // right trigger, 0..1
   // Off once the window has closed: the source stays with the engine but says nothing.
   bool enabled = true;
+  const KeyBindings* bindings = nullptr;  // the player's keys, when there are any
   // Off, the keys only type (an editor): no key moves or holds the virtual finger.
   bool keysDriveFinger = true;
   // Whether any control of the virtual finger is held.

@@ -172,4 +172,31 @@ TEST_F(TitleTest, TheTwoHalvesSteerByTheSideHeld) {
   settings()->Next("controls");
 }
 
+// A key row waits for the next key, which then steers; Escape keeps the old key and presses
+// nothing else (not the page's BACK).
+TEST_F(TitleTest, AKeyRowTakesTheNextKeyAndTheWindowsKeysFollow) {
+  SettingsPage* page = settings();
+  auto* ui = engine.module<hr::UiModule>();
+  ASSERT_TRUE(page->Next("keyleft"));
+  EXPECT_EQ(page->Waiting(), "keyleft");
+  ui->shortcut("J");
+  step();
+  EXPECT_EQ(page->Waiting(), "");
+  EXPECT_EQ(GameSettings::Current().key(GameSettings::Action::Left), "J");
+  EXPECT_EQ(engine.input().keyBindings.left, "J");
+  EXPECT_EQ(page->Value("keyleft"), "J");
+
+  page->Next("keyleft");
+  ui->shortcut("Escape");
+  step();
+  EXPECT_EQ(GameSettings::Current().key(GameSettings::Action::Left), "J");
+  EXPECT_EQ(menu->Page(), "settings") << "the key went to the row, not to BACK";
+  ui->shortcut("Escape");
+  step();
+  EXPECT_EQ(menu->Page(), "title") << "with no row waiting, Escape is BACK";
+
+  settings()->Next("padSpeed");
+  EXPECT_EQ(engine.input().keyBindings.padSpeed, "b");
+}
+
 }  // namespace

@@ -239,3 +239,40 @@ TEST(SdlInput, MouseAndTouchArriveInBottomLeftPixels) {
 }
 
 }  // namespace
+
+// The player's own keys and pad button: each does its action alone, beside the usual keys,
+// and the pad's chosen button replaces A.
+TEST(SdlInput, ThePlayersKeysDriveTheFingerAndTheChosenPadButtonReplacesA) {
+  SdlInput in(540, 960);
+  hr::KeyBindings keys{"J", "L", "K", "x"};
+  in.bindings = &keys;
+  in.handle(key(SDLK_k, true));
+  auto ev = step(in, 0.016f);
+  ASSERT_EQ(ev.size(), 1u) << "K holds the finger down";
+  EXPECT_EQ(ev[0].kind, PointerEvent::Down);
+  in.handle(key(SDLK_j, true));
+  for (int i = 0; i < 5; ++i) step(in, 0.02f);
+  EXPECT_LT(in.virtualFinger().x, 270.f - 20.f) << "J steers left";
+  in.handle(key(SDLK_j, false));
+  in.handle(key(SDLK_k, false));
+  for (int i = 0; i < 100; ++i) step(in, 0.02f);
+  EXPECT_FALSE(in.fingerHeld());
+
+  // A key chosen for one action does only that one: D, bound to speed, no longer steers right.
+  hr::KeyBindings moved{"", "", "D", ""};
+  in.bindings = &moved;
+  in.handle(key(SDLK_d, true));
+  for (int i = 0; i < 20; ++i) step(in, 0.02f);
+  EXPECT_NEAR(in.virtualFinger().x, 270.f, 1e-3f);
+  in.handle(key(SDLK_d, false));
+  for (int i = 0; i < 100; ++i) step(in, 0.02f);
+
+  in.bindings = &keys;
+  in.handle(padButton(SDL_CONTROLLER_BUTTON_A, true));
+  EXPECT_FALSE(in.fingerHeld()) << "A no longer holds once X is chosen";
+  in.handle(padButton(SDL_CONTROLLER_BUTTON_A, false));
+  in.handle(padButton(SDL_CONTROLLER_BUTTON_X, true));
+  EXPECT_TRUE(in.fingerHeld());
+  in.handle(padButton(SDL_CONTROLLER_BUTTON_X, false));
+  EXPECT_FALSE(in.fingerHeld());
+}

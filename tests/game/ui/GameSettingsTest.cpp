@@ -40,8 +40,8 @@ TEST_F(GameSettingsTest, LivesBesideThePreferencesAndStartsAtTheDefaults) {
   EXPECT_EQ(s.controls(), GameSettings::Controls::Stick);
   EXPECT_EQ(s.stickSide(), GameSettings::StickSide::Follow);
   EXPECT_EQ(s.stickSize(), 100);
-  EXPECT_EQ(s.key(Action::Left), "left");
-  EXPECT_EQ(s.key(Action::Speed), "space");
+  EXPECT_EQ(s.key(Action::Left), "") << "the usual keys";
+  EXPECT_EQ(s.padButton(), "");
   EXPECT_FALSE(s.firstRaceDone());
   EXPECT_FALSE(fs::exists(file_)) << "nothing is written before a change";
 }
@@ -55,7 +55,7 @@ TEST_F(GameSettingsTest, EveryChangeIsWrittenAtOnceAndReadBackByTheNextRun) {
     s.setControls(GameSettings::Controls::Halves);
     s.setStickSide(GameSettings::StickSide::Left);
     s.setStickSize(140);
-    s.setKey(Action::Left, "j");
+    s.setKey(Action::Left, "Left Shift");
     s.setPadButton("x");
     s.markPromptShown(GameSettings::Prompt::Steer);
   }
@@ -66,7 +66,7 @@ TEST_F(GameSettingsTest, EveryChangeIsWrittenAtOnceAndReadBackByTheNextRun) {
   EXPECT_EQ(again.controls(), GameSettings::Controls::Halves);
   EXPECT_EQ(again.stickSide(), GameSettings::StickSide::Left);
   EXPECT_EQ(again.stickSize(), 140);
-  EXPECT_EQ(again.key(Action::Left), "j");
+  EXPECT_EQ(again.key(Action::Left), "Left Shift");
   EXPECT_EQ(again.padButton(), "x");
   EXPECT_TRUE(again.promptShown(GameSettings::Prompt::Steer));
   EXPECT_FALSE(again.promptShown(GameSettings::Prompt::Hold));
@@ -85,14 +85,14 @@ TEST_F(GameSettingsTest, TheLastLessonMarksTheFirstRaceDone) {
 // A file edited by hand: what the game cannot use reads as the default or the nearest good
 // value, with a warning, and the rest of the file still counts.
 TEST_F(GameSettingsTest, UnusableValuesReadAsDefaultsOrClamped) {
-  write(R"({"shake": 7, "stickSize": 500, "stickSide": -3, "keyLeft": "two words", "keySpeed": 5, "blur": 0})");
+  write(R"({"shake": 7, "stickSize": 500, "stickSide": -3, "keyLeft": "tab\there", "keySpeed": 5, "blur": 0})");
   hr::LogCapture log;
   GameSettings s(file_);
   EXPECT_TRUE(s.shake());  // 7 clamps to 1: on
   EXPECT_EQ(s.stickSize(), GameSettings::kStickSizeMax);
   EXPECT_EQ(s.stickSide(), GameSettings::StickSide::Follow);
-  EXPECT_EQ(s.key(Action::Left), "left");
-  EXPECT_EQ(s.key(Action::Speed), "space");
+  EXPECT_EQ(s.key(Action::Left), "");
+  EXPECT_EQ(s.key(Action::Speed), "");
   EXPECT_FALSE(s.blur());
   EXPECT_GE(log.count(hr::LogLevel::Warning), 3);
   s.setStickSize(20);
