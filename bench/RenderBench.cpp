@@ -27,6 +27,7 @@
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TextMesh.h"
+#include "engine/platform/PngFile.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/render/RenderModule.h"
 #include "content/run/RunHooks.h"
@@ -138,6 +139,14 @@ void BM_RaceFrame(benchmark::State& state) {
     glFinish();
   }
   CALLGRIND_STOP_INSTRUMENTATION;
+  // The last frame as a picture, the same frame every run: before and after a change to the
+  // renderer, the two pictures show what it changed.
+  if (const char* shot = std::getenv("HR_RACE_SHOT")) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = engine.module<RenderModule>()->readPixels(w, h);
+    std::string why, path = std::string(shot) + "-" + std::to_string(cfg.width) + "x" + std::to_string(cfg.height) + ".png";
+    if (!WritePng(path, w, h, px, why)) state.SkipWithError(why.c_str());
+  }
   double frames = static_cast<double>(state.iterations());
   state.counters["cpu_ms"] = (processCpuSeconds() - cpu0) / frames * 1000.0;
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
@@ -145,12 +154,14 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["draws"] = st.drawCalls;
   state.counters["meshes"] = st.meshes;
   state.counters["tris"] = static_cast<double>(st.triangles);
+  state.counters["verts"] = static_cast<double>(st.vertices);
   app.close();
 }
 
 }  // namespace
 
-// HR_RACE_FRAMES sets how many race frames are measured (few under callgrind).
+// HR_RACE_FRAMES sets how many race frames are measured (few under callgrind); HR_RACE_SHOT=PATH
+// saves each size's last frame as PATH-WxH.png.
 int main(int argc, char** argv) {
   const char* frames = std::getenv("HR_RACE_FRAMES");
   benchmark::RegisterBenchmark("BM_RaceFrame", BM_RaceFrame)

@@ -497,7 +497,10 @@ void RenderModule::Impl::drawMeshes(std::vector<MeshItem>& list, Batch batch) {
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
     ++stats->drawCalls;
     stats->meshes += static_cast<int>(j - i);
-    if (batch != Batch::SameShape) stats->triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(j - i);
+    if (batch != Batch::SameShape) {
+      stats->triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(j - i);
+      stats->vertices += static_cast<long>(g.vertexCount) * static_cast<long>(j - i);
+    }
     i = j;
   }
   instanceBase += list.size();

@@ -13,6 +13,7 @@ struct RenderStats {
   int drawCalls = 0;
   int meshes = 0;  // mesh renderers drawn
   long triangles = 0;  // of the meshes drawn, the scene pass only
+  long vertices = 0;   // the vertices of those meshes, each shared one counted once
   int sprites = 0;
   int particles = 0;
   int texts = 0;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/detail/VertexWeld.h"
+
 namespace hr {
 
 struct GpuCache::Trash {
@@ -121,6 +123,8 @@ const GpuCache::MeshGpu& GpuCache::mesh(Mesh& m) {
     if (m.indices[i] < verts.size() && m.indices[i + 1] < verts.size() && m.indices[i + 2] < verts.size())
       idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
   slot->gpu.indexCount = static_cast<GLsizei>(idx.size());
+  WeldVertices(verts, idx);
+  slot->gpu.vertexCount = static_cast<GLsizei>(verts.size());
 
   glBindVertexArray(slot->gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, slot->gpu.vbo);

@@ -17,6 +17,7 @@ class GpuCache {
   struct MeshGpu {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLsizei vertexCount = 0;  // once alike vertices are one
   };
 
   GpuCache();
