@@ -190,6 +190,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
     wo.width = o.width;
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
+    wo.autoSceneScale = true;
     wo.seconds = o.seconds.value_or(0.0);
     for (auto& s : o.screenshots) wo.screenshots.emplace_back(s.time, s.file);
     WindowApp window(engine, wo);

@@ -43,6 +43,7 @@
 #include "content/level/TrackPacks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TextFile.h"
+#include "engine/render/RenderModule.h"
 #include "framework/bundle/AssetBundleMgr.h"
 #include "framework/bundle/BundleArchive.h"
 #include "framework/bundle/BundleCache.h"
@@ -101,6 +102,7 @@ int runChild(std::vector<std::string> args) {
     bool measuring = false;
     double wall0 = 0, cpu0 = 0, wall = 0, cpu = 0;
     double ownMb = 0, heapMb = 0;
+    double scaleSum = 0;  // of the measured frames' scene scales
   } s;
   auto sampleMemory = [&s] {
     double c = cpuSeconds();
@@ -128,6 +130,8 @@ int runChild(std::vector<std::string> args) {
       ++s.measuredFrames;
       s.wall = t - s.wall0, s.cpu = cpuSeconds() - s.cpu0 - s.overhead;
     }
+    if (s.measuring)
+      if (auto* rm = e.module<hr::RenderModule>()) s.scaleSum += rm->sceneScale();
     if (s.frames % 64 == 0) sampleMemory();
   };
   double startedAt = -1;
@@ -151,6 +155,7 @@ int runChild(std::vector<std::string> args) {
   j["frames"] = s.frames;
   j["game_s"] = s.gameSeconds;
   j["fps"] = s.wall > 0 ? static_cast<double>(s.measuredFrames) / s.wall : 0.0;
+  j["scene_scale"] = s.measuredFrames > 0 ? s.scaleSum / static_cast<double>(s.measuredFrames + 1) : 1.0;
   j["cpu_ms_per_frame"] = s.measuredFrames > 0 ? s.cpu / static_cast<double>(s.measuredFrames) * 1000.0 : 0.0;
   j["racer_s"] = s.racerSeconds;
   j["cpu_s"] = cpuEnd - s.cpuAfterFirst - s.overhead;
@@ -401,8 +406,10 @@ int runTable(const std::vector<std::string>& args) {
     const int n = rounds ? rounds : 3;
     Row small{"window 540x960, 2 cores, field + traffic: fps", {}, "", 60.0};
     Row smallCpu{"  CPU per frame, all threads", {}, "ms"};
+    Row smallScale{"  3D scene scale (1: every pixel; it follows the frame time)", {}, "", NAN, true, 2};
     Row big{"window 1280x720, all cores: fps", {}, "", 160.0};
     Row bigCpu{"  CPU per frame, all threads", {}, "ms"};
+    Row bigScale{"  3D scene scale", {}, "", NAN, true, 2};
     Row own{"window 540x960: own memory (anonymous, heap in it)", {}, "MB", 40.0, false};
     Row heap{"  of which heap", {}, "MB"};
     Row rss{"window 540x960: peak resident size", {}, "MB", 120.0, false};
@@ -423,6 +430,7 @@ int runTable(const std::vector<std::string>& args) {
         const double etr = etrWhy.empty() ? etrFps("540x960", two, seconds, etrWhy) : NAN;
         if (!std::isnan(etr)) etrSmall.figure.add(etr), ratioSmall.figure.add((*j)["fps"].get<double>() / etr);
         smallCpu.figure.add((*j)["cpu_ms_per_frame"]);
+        smallScale.figure.add((*j)["scene_scale"]);
         own.figure.add((*j)["own_mb"]);
         heap.figure.add((*j)["heap_mb"]);
         rss.figure.add((*j)["peak_rss_mb"]);
@@ -434,10 +442,11 @@ int runTable(const std::vector<std::string>& args) {
         const double etr = etrWhy.empty() ? etrFps("1280x720", all, seconds, etrWhy) : NAN;
         if (!std::isnan(etr)) etrBig.figure.add(etr), ratioBig.figure.add((*j)["fps"].get<double>() / etr);
         bigCpu.figure.add((*j)["cpu_ms_per_frame"]);
+        bigScale.figure.add((*j)["scene_scale"]);
       }
     }
     if (!etrWhy.empty()) etrSmall.name = etrBig.name = "Extreme Tux Racer: not measured, " + etrWhy;
-    for (Row* r : {&small, &smallCpu, &etrSmall, &ratioSmall, &big, &bigCpu, &etrBig, &ratioBig})
+    for (Row* r : {&small, &smallCpu, &smallScale, &etrSmall, &ratioSmall, &big, &bigCpu, &bigScale, &etrBig, &ratioBig})
       if (etrWhy.empty() || (r != &etrBig && r != &ratioBig && r != &ratioSmall)) rows.push_back(*r);
     for (Row* r : {&own, &heap, &rss}) rows.push_back(*r);
   }

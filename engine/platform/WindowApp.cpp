@@ -211,6 +211,7 @@ bool WindowApp::open(std::string& error) {
 
   // The previous frame is shown just before the next one is drawn (see frame()).
   I.renderer->beforeDraw = [self] { self->present(); };
+  I.renderer->autoSceneScale = I.opt.autoSceneScale;
   I.shots = I.opt.screenshots;
   std::stable_sort(I.shots.begin(), I.shots.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -17,6 +17,8 @@ struct WindowOptions {
   std::string title = "Hillrush";
   bool vsync = true;
   double frameDt = 0;  // game seconds per frame; 0 = the real time between frames (benchmarks fix it)
+  // The 3D scene drawn smaller while frames are too slow for full size (RenderModule).
+  bool autoSceneScale = false;
 };
 
 // The window and its per-frame work, for loops that are not ours (a browser calls frame()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -20,6 +21,7 @@
 #include "engine/platform/detail/GlApi.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GpuCache.h"
+#include "engine/render/detail/SceneScale.h"
 #include "engine/render/detail/ShaderSources.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -119,6 +121,12 @@ struct RenderModule::Impl {
   GLuint emptyVao = 0, instanceVbo = 0, dynVao = 0, dynVbo = 0;
   std::unique_ptr<EffectChain> effects;
   int viewW = 0, viewH = 0;
+  // The scene's own size: the window's, or less while the frames are too slow for it.
+  int sceneW = 0, sceneH = 0;
+  bool scaled = false;  // this frame's scene went into a picture of its own only to be stretched
+  SceneScale sceneScale;
+  std::chrono::steady_clock::time_point lastFrame;
+  bool framed = false;
   std::shared_ptr<Texture> blob = softDisc(64, 0.45f, 1.5f), spark = softDisc(32, 0.f, 1.4f);
   std::vector<MeshItem> opaque, transparent, sharp, scratch;
   std::vector<float> instanceData;
@@ -141,6 +149,7 @@ struct RenderModule::Impl {
   size_t instanceBase = 0;  // instances of the lists drawn so far this frame
 
   void lightAndLook(const RenderScene& scene);
+  void sceneSize(bool automatic, float fixed);
   bool beginTarget(Engine& engine, const std::function<void()>& beforeDraw);
   void setView();
   void cullMeshes(const RenderScene& scene, const RenderModule& owner);
@@ -226,6 +235,10 @@ std::vector<uint8_t> RenderModule::readPixels(int& width, int& height) const {
   return px;
 }
 
+float RenderModule::sceneScale() const {
+  return impl_ && impl_->viewW > 0 ? static_cast<float>(impl_->sceneW) / static_cast<float>(impl_->viewW) : 1.f;
+}
+
 void RenderModule::flush() {
   if (impl_) glFlush();
 }
@@ -241,6 +254,7 @@ void RenderModule::render() {
   RenderScene& scene = RenderScene::of(engine_);
   I.cam = scene.mainCamera();
   I.lightAndLook(scene);
+  I.sceneSize(autoSceneScale, fixedSceneScale);
   const bool throughEffects = I.beginTarget(engine_, beforeDraw);
   if (I.cam) {
     I.setView();
@@ -263,7 +277,11 @@ void RenderModule::render() {
     // The scene went into a picture of its own: the last frame leaves the window only now,
     // so the rasteriser finished it while this one's scene was being handed over.
     if (beforeDraw) beforeDraw();
-    stats_.drawCalls += I.effects->run(I.viewW, I.viewH);
+    stats_.drawCalls += I.effects->run(I.sceneW, I.sceneH, I.viewW, I.viewH);
+  } else if (I.scaled) {
+    if (beforeDraw) beforeDraw();
+    I.effects->present(I.sceneW, I.sceneH, I.viewW, I.viewH);
+    ++stats_.drawCalls;
   }
   // The editor's lines and the underlay go over the scene, under the canvases.
   UiDrawList under;
@@ -285,7 +303,20 @@ void RenderModule::Impl::lightAndLook(const RenderScene& scene) {
   }
 }
 
-// Where the scene goes: the window, or the first picture of the effect chain. The effects
+// The scene's size for this frame, from the time since the last one when it follows the
+// frame time.
+void RenderModule::Impl::sceneSize(bool automatic, float fixed) {
+  const auto now = std::chrono::steady_clock::now();
+  if (automatic && framed) sceneScale.frame(std::chrono::duration<double>(now - lastFrame).count());
+  lastFrame = now;
+  framed = true;
+  const float s = automatic ? sceneScale.scale() : std::clamp(fixed, 0.1f, 1.f);
+  sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewW) * s)));
+  sceneH = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewH) * s)));
+}
+
+// Where the scene goes: the window, or the first picture of the effect chain (or a picture
+// of its own when it is drawn smaller than the window). The effects
 // are asked first; when every pass they ask for leaves the picture as it is (a blur at
 // rest), the scene goes straight into the window and no pass runs. True through effects.
 bool RenderModule::Impl::beginTarget(Engine& engine, const std::function<void()>& beforeDraw) {
@@ -294,13 +325,14 @@ bool RenderModule::Impl::beginTarget(Engine& engine, const std::function<void()>
     for (Behaviour* b : engine.imageSteps())
       if (b && b->alive() && b->gameObject() == cam->gameObject() && b->isActiveAndEnabled()) chain.push_back(b);
   const bool throughEffects = !chain.empty() && effects->record(chain, viewW, viewH);
-  if (throughEffects) {
-    effects->bindScene(viewW, viewH);
+  scaled = !throughEffects && (sceneW != viewW || sceneH != viewH);
+  if (throughEffects || scaled) {
+    effects->bindScene(sceneW, sceneH);
   } else {
     if (beforeDraw) beforeDraw();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glViewport(0, 0, viewW, viewH);
+  glViewport(0, 0, sceneW, sceneH);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -520,7 +552,7 @@ void RenderModule::Impl::drawSky() {
   setVec3(skyProgram, "u_lightDir", lightDir);
   setColor3(skyProgram, "u_lightColor", lightColor);
   // Cells of about 48 pixels: the gradient is smooth at that size.
-  const int columns = std::max(4, viewW / 48), rows = std::max(4, viewH / 48);
+  const int columns = std::max(4, sceneW / 48), rows = std::max(4, sceneH / 48);
   glUniform2f(skyProgram.loc("u_cells"), static_cast<float>(columns), static_cast<float>(rows));
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);

@@ -58,6 +58,17 @@ class RenderModule : public EngineModule {
   // Hands the frame drawn so far to the driver without waiting for it.
   void flush();
 
+  // The 3D scene's resolution follows the measured frame time: drawn smaller (down to 0.6 of
+  // the window each way) while frames take longer than a 60th of a second, and stretched to
+  // the window; back at full size once frames would fit there. Off by default (tests and
+  // benchmarks draw every pixel); the game's window turns it on. The interface is always
+  // drawn at the window's own size.
+  bool autoSceneScale = false;
+  // The share of each way the scene is drawn at when it does not follow the frame time.
+  float fixedSceneScale = 1.f;
+  // The share of the window's width and height the last frame's scene was drawn at.
+  float sceneScale() const;
+
   // Finds the ground under a point for blob shadows: true with the hit point and its normal.
   // Unset, a shadow lies flat at the lowest point of its object (fine on level ground); the
   // game sets a ray cast against its road here.

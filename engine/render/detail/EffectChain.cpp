@@ -83,18 +83,29 @@ void EffectChain::bindScene(int w, int h) {
   glBindFramebuffer(GL_FRAMEBUFFER, targets_[0].fbo);
 }
 
-int EffectChain::run(int w, int h) {
-  int calls = 0;
+int EffectChain::run(int w, int h, int windowW, int windowH) {
+  // A scene drawn smaller than the window runs its passes at its own size, the one that
+  // would reach the window into the other picture, and that is stretched into the window:
+  // the passes' many taps read and write the smaller picture's pixels only.
+  const bool stretch = w != windowW || h != windowH;
+  int calls = 0, last = chainEnd_;
   bool onWindow = false;
   for (size_t k = 0; k < passCount_; ++k) {
     const Pass& p = passes_[k];
-    GLuint dst = p.dst == kWindow ? 0 : targets_[p.dst].fbo;
-    blit(targets_[p.src].color, w, h, dst, w, h, p.copy ? nullptr : &p.material);
-    onWindow |= p.dst == kWindow;
+    int dst = p.dst;
+    if (dst == kWindow && stretch) dst = 1 - p.src;
+    blit(targets_[p.src].color, w, h, dst == kWindow ? 0 : targets_[dst].fbo, dst == kWindow ? windowW : w,
+         dst == kWindow ? windowH : h, p.copy ? nullptr : &p.material);
+    if (dst == kWindow) onWindow = true;
+    else if (p.dst == kWindow) last = dst;
     ++calls;
   }
-  if (!onWindow) blit(targets_[chainEnd_].color, w, h, 0, w, h, nullptr);
+  if (!onWindow) blit(targets_[last].color, w, h, 0, windowW, windowH, nullptr), ++calls;
   return calls;
+}
+
+void EffectChain::present(int w, int h, int windowW, int windowH) {
+  blit(targets_[0].color, w, h, 0, windowW, windowH, nullptr);
 }
 
 GlProgram* EffectChain::effectProgram(const std::string& name) {
@@ -130,6 +141,9 @@ void EffectChain::blit(GLuint srcTexture, int srcW, int srcH, GLuint dstFbo, int
   p->use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, srcTexture);
+  const GLint filter = srcW == dstW && srcH == dstH ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glUniform1i(p->loc("_MainTex"), 0);
   glUniform4f(p->loc("_MainTex_TexelSize"), 1.f / static_cast<float>(srcW), 1.f / static_cast<float>(srcH),
               static_cast<float>(srcW), static_cast<float>(srcH));

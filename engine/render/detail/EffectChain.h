@@ -29,9 +29,12 @@ class EffectChain {
   bool record(const std::vector<Behaviour*>& effects, int width, int height);
   // Binds the first picture, with a depth buffer, for the scene to be drawn into.
   void bindScene(int width, int height);
-  // Runs the recorded passes as asked; the last picture reaches the window. Returns the
+  // Runs the recorded passes as asked on pictures of the scene's size; the last picture
+  // reaches the window, stretched to its size when the scene was drawn smaller. Returns the
   // draw calls made.
-  int run(int width, int height);
+  int run(int sceneWidth, int sceneHeight, int windowWidth, int windowHeight);
+  // The scene's picture, drawn smaller than the window, stretched into it. One draw call.
+  void present(int sceneWidth, int sceneHeight, int windowWidth, int windowHeight);
 
  private:
   // An offscreen picture: colour texture, with a depth buffer when the scene draws into it.
@@ -55,7 +58,8 @@ class EffectChain {
   };
 
   GlProgram* effectProgram(const std::string& name);
-  // One full-screen pass from `srcTexture` into `dstFbo` (0 = the window).
+  // One full-screen pass from `srcTexture` into `dstFbo` (0 = the window); a source of another
+  // size than the destination is read smoothed.
   void blit(GLuint srcTexture, int srcW, int srcH, GLuint dstFbo, int dstW, int dstH, const Material* m);
 
   GLuint emptyVao_;

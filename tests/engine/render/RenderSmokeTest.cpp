@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -245,6 +246,32 @@ TEST(RenderSmokeChild, SceneLooksRight) {
     EXPECT_GT(off.b, off.r + 0.1f) << "sky beside the sun " << str(off);
     eye->SetPositionAndRotation(pos, rot);
   }
+
+  // Drawn at half size and stretched, through the image effects and straight: this frame's
+  // scene reaches the window (the cube, turned green, then blue, where it was) and the
+  // interface keeps every pixel (the image's exact colour right up to its edge).
+  auto cubeMat = s.cube->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial();
+  const Color cubeColour = cubeMat->color;
+  rm->fixedSceneScale = 0.5f;
+  for (bool effects : {true, false}) {
+    const int hue = effects ? 1 : 2;  // the channel the cube shows in
+    cubeMat->color = effects ? Color::Hex(0x2ec83a) : Color::Hex(0x2e3ac8);
+    s.camera->gameObject()->GetComponent<SwapEffect>()->set_enabled(effects);
+    rm->render();
+    EXPECT_FLOAT_EQ(rm->sceneScale(), 0.5f);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = rm->readPixels(w, h);
+    auto at = [&](float x, float y) {
+      const uint8_t* c = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      return std::array<int, 3>{c[0], c[1], c[2]};
+    };
+    Vector3 cube = s.camera->WorldToScreenPoint(s.cube->position() + Vector3(0, 0.49f, 0));
+    std::array<int, 3> c = at(cube.x, cube.y);
+    EXPECT_GT(c[hue], c[3 - hue] + 50) << "effects " << effects << ": cube " << c[0] << "," << c[1] << "," << c[2];
+    EXPECT_EQ(at(21.f, static_cast<float>(H) - 70.f), (std::array<int, 3>{40, 200, 60})) << "effects " << effects;
+  }
+  rm->fixedSceneScale = 1.f;
+  cubeMat->color = cubeColour;
   app.close();
 
   Picture pic;
