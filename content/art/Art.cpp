@@ -201,11 +201,10 @@ std::shared_ptr<hr::Mesh> ConeMesh(int segments) {
   return b.finish();
 }
 
-std::shared_ptr<hr::Mesh> TreeMesh() {
+std::shared_ptr<hr::Mesh> TreeMesh(int segments, bool trunk) {
   MeshBuilder b;
-  const Color trunk = Color::Hex(0x6b4a2f);
-  b.box({0, 0.1f, 0}, {0.06f, 0, 0}, {0, 0.1f, 0}, {0, 0, 0.06f}, trunk);
-  auto cone = ConeMesh(10);
+  if (trunk) b.box({0, 0.1f, 0}, {0.06f, 0, 0}, {0, 0.1f, 0}, {0, 0, 0.06f}, Color::Hex(0x6b4a2f));
+  auto cone = ConeMesh(segments);
   const float levels[3][3] = {{0.15f, 0.55f, 0.5f}, {0.4f, 0.42f, 0.4f}, {0.62f, 0.3f, 0.38f}};
   for (int l = 0; l < 3; ++l) {
     float y = levels[l][0], r = levels[l][1], hgt = levels[l][2];

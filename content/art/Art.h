@@ -26,8 +26,10 @@ std::shared_ptr<hr::Mesh> Cylinder(int segments = 20);
 
 // The side of a unit cylinder (radius 0.5, 1 high along Y) in stripes of two colours.
 std::shared_ptr<hr::Mesh> StripedBand(int stripes, hr::Color a, hr::Color b);
-// A fir tree about 1 unit tall standing on its origin.
-std::shared_ptr<hr::Mesh> TreeMesh();
+// A fir tree about 1 unit tall standing on its origin: three snow-capped tiers of `segments`
+// sides on a trunk. A far one, a few dozen pixels tall, needs fewer sides and no trunk (the
+// lowest tier hides it from there).
+std::shared_ptr<hr::Mesh> TreeMesh(int segments = 10, bool trunk = true);
 // A cone of radius 0.5 and height 1 on its origin, pointing up.
 std::shared_ptr<hr::Mesh> ConeMesh(int segments = 16);
 // A lumpy grey boulder about 1 unit across, resting on its origin, flat shaded.

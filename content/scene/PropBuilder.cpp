@@ -228,6 +228,10 @@ void PropBuilder::stopSpawn(const LevelProp& p, hr::Transform* parent) {
 
 void PropBuilder::trees(hr::Transform* parent) {
   auto mesh = Art::TreeMesh();
+  // Past this distance a pine is drawn from six sides a tier and no trunk: less than half of
+  // the vertices, at a size where the facets cannot be told apart.
+  auto farMesh = Art::TreeMesh(6, false);
+  constexpr float kFarTree = 70.f;
   auto mat = Art::Lit(Color::white());
   GameObject* forest = Child("Forest", parent);
   const float half = level_.roadWidth * 0.5f;
@@ -242,7 +246,13 @@ void PropBuilder::trees(hr::Transform* parent) {
     TrackFrame f = path_.frameAt(d);
     Vector3 pos = f.at(across);
     pos.y += bank(std::fabs(across));
-    MeshChild(name, forest->transform(), std::move(m), std::move(mt), pos, Quaternion::Euler(0, yaw, 0), scale);
+    GameObject* go =
+        MeshChild(name, forest->transform(), m, std::move(mt), pos, Quaternion::Euler(0, yaw, 0), scale);
+    if (m == mesh) {
+      auto* filter = go->GetComponent<hr::MeshFilter>();
+      filter->farMesh = farMesh;
+      filter->farDistance = kFarTree;
+    }
   };
   int k = 0;
   for (float d = 10.f; d < path_.length(); d += 9.f, ++k) {
