@@ -43,6 +43,7 @@
 #include "content/level/TrackPacks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TextFile.h"
+#include "engine/platform/WindowApp.h"
 #include "engine/render/RenderModule.h"
 #include "framework/bundle/AssetBundleMgr.h"
 #include "framework/bundle/BundleArchive.h"
@@ -82,6 +83,29 @@ double heapMb() {
 
 // ------------------------------------------------------------------ one round (child)
 
+// The part of start-up that is the driver's: an empty scene in a window of the game's size,
+// from the process's start to its first drawn frame.
+int runEmptyGl(double spawned) {
+  hr::EngineConfig cfg;
+  hr::Engine engine(cfg);
+  hr::WindowOptions opt;
+  opt.vsync = false;
+  hr::WindowApp app(engine, opt);
+  std::string error;
+  json j;
+  if (!app.open(error)) {
+    j["status"] = 1;
+    j["error"] = error;
+  } else {
+    app.frame();
+    j["status"] = 0;
+    j["first_frame"] = spawned < 0 ? -1.0 : monotonicSeconds() - spawned;
+    app.close();
+  }
+  std::cout << j.dump() << std::endl;
+  return 0;
+}
+
 int runChild(std::vector<std::string> args) {
   double spawned = -1.0, warmup = 2.0;
   std::vector<std::string> game{"hillrush"};
@@ -94,6 +118,7 @@ int runChild(std::vector<std::string> args) {
       game.push_back(args[i]);
   }
   const double mainAt = monotonicSeconds();
+  if (std::find(game.begin(), game.end(), "--empty-gl") != game.end()) return runEmptyGl(spawned);
 
   struct {
     long frames = 0, measuredFrames = 0;
@@ -483,7 +508,12 @@ int runTable(const std::vector<std::string>& args) {
     Row ready{"start-up, all cores: raceable scene", {}, "s", 0.2, false, 3};
     Row first2{"start-up, 2 cores: first frame", {}, "s", 0.1, false, 3};
     Row ready2{"start-up, 2 cores: raceable scene", {}, "s", 0.2, false, 3};
+    // The same first frame of an empty scene: what loading the GL driver and opening a window
+    // cost on their own, so the part that is the game's shows.
+    Row empty{"start-up, all cores: an empty GL window's first frame", {}, "s", NAN, false, 3};
+    Row ours{"  the game's own part of its first frame", {}, "s", NAN, false, 3};
     for (int k = 0; k < n; ++k) {
+      if (auto j = runRound({{"--empty-gl"}, {}, {}})) empty.figure.add((*j)["first_frame"]);
       std::vector<std::string> a{"--seconds", "0.6", "--seed", std::to_string(k + 1), "--prefs", prefs};
       if (auto j = runRound({a, {}, {}})) {
         open.figure.add((*j)["started"]);
@@ -495,7 +525,8 @@ int runTable(const std::vector<std::string>& args) {
         ready2.figure.add((*j)["raceable"]);
       }
     }
-    for (Row* r : {&open, &first, &ready, &first2, &ready2}) rows.push_back(*r);
+    ours.figure.add(first.figure.median() - empty.figure.median());
+    for (Row* r : {&open, &first, &ready, &first2, &ready2, &empty, &ours}) rows.push_back(*r);
   }
 
   if (want("packs")) {
