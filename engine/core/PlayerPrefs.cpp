@@ -18,8 +18,10 @@ using nlohmann::json;
 
 namespace {
 
-// Another game holds the lock for the few milliseconds of its save; longer means it hangs.
-constexpr double kLockWait = 2.0;
+// Another game holds the lock for its read-merge-write, a few milliseconds on an idle disk
+// but seconds on a busy one, where each fsync waits its turn (six games saving at once under
+// a full test run held it past 2 s). Past this it hangs.
+constexpr double kLockWait = 30.0;
 
 // A JSON integer as a 64-bit one, saturating where it does not fit.
 int64_t saturated(const json& v) {

@@ -18,8 +18,8 @@ class PrefsFile {
   const std::string& target() const { return target_; }
   const std::string& problem() const { return problem_; }
 
-  // An exclusive lock on FILE.lock while alive. Another game holds it only for the few
-  // milliseconds of a read-modify-write, so waiting briefly is enough.
+  // An exclusive lock on FILE.lock while alive. Another game holds it for its
+  // read-modify-write: milliseconds, or seconds while the disk is busy with its fsyncs.
   class Lock {
    public:
     Lock() = default;

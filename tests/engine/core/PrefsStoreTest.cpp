@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -82,33 +83,46 @@ TEST_F(PrefsStoreTest, TwoGamesOnOneFileKeepEachOthersChanges) {
   EXPECT_EQ(stored()["AllMoney"], 185);
 }
 
-// Real processes adding to one total at once, each saving after every win.
+// Real processes adding to one total at once, each saving after every win. A game that
+// fails leaves what it said (its warnings, which save failed) for the test to print.
 TEST_F(PrefsStoreTest, ParallelGamesLoseNoMoney) {
   write(R"({"AllMoney": 7})");
   constexpr int kGames = 6, kWins = 25;
   std::vector<pid_t> children;
+  auto said = [&](int g) { return dir_ / ("game-" + std::to_string(g) + ".txt"); };
   for (int g = 0; g < kGames; ++g) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       LogCapture quiet;
-      PrefsStore store(file_);
-      store.setRule("AllMoney", kMoney);
-      bool ok = true;
-      for (int w = 0; w < kWins; ++w) {
-        store.SetInt("AllMoney", store.GetInt("AllMoney") + 1);
-        ok = store.Save() && ok;
-        store.SetInt("Sound", 1 + w % 2);  // settings saved alongside, as the game does
-        ok = store.Save() && ok;
+      std::vector<std::string> failures;
+      {
+        PrefsStore store(file_);
+        store.setRule("AllMoney", kMoney);
+        for (int w = 0; w < kWins; ++w) {
+          store.SetInt("AllMoney", store.GetInt("AllMoney") + 1);
+          if (!store.Save()) failures.push_back("the save of win " + std::to_string(w) + " failed");
+          store.SetInt("Sound", 1 + w % 2);  // settings saved alongside, as the game does
+          if (!store.Save()) failures.push_back("the settings save after win " + std::to_string(w) + " failed");
+        }
       }
-      ::_exit(ok && quiet.count(LogLevel::Warning) == 0 ? 0 : 1);
+      for (auto& e : quiet.entries()) failures.push_back(Log::Line(e));
+      if (!failures.empty()) {
+        std::ofstream out(said(g));
+        for (auto& f : failures) out << f << '\n';
+      }
+      ::_exit(failures.empty() ? 0 : 1);
     }
     children.push_back(pid);
   }
-  for (pid_t pid : children) {
+  for (int g = 0; g < kGames; ++g) {
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(::waitpid(children[static_cast<size_t>(g)], &status, 0), children[static_cast<size_t>(g)]);
+    std::ifstream in(said(g));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "game " << g << " ended with status " << status
+                                                               << ", saying:\n" << text;
+    fs::remove(said(g));
   }
   EXPECT_EQ(stored()["AllMoney"], 7 + kGames * kWins);
   // Nothing set aside as corrupt, no temporary file left behind.
