@@ -23,6 +23,7 @@ nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<Rac
   j["race_money"] = r.raceMoney;
   j["multiplier"] = r.multiplier;
   j["money_total"] = moneyTotal;
+  j["money_saved"] = stats.moneySaved;
   j["game_seconds"] = tidySeconds(stats.gameSeconds);
   j["frames"] = stats.frames;
   j["physics_steps"] = stats.physicsSteps;
@@ -44,6 +45,7 @@ nlohmann::ordered_json ResultJson(Engine& engine, uint64_t seed, double wallSeco
   stats.wallSeconds = wallSeconds;
   RunHooks& hooks = RunHooks::of(engine);
   stats.racerSeconds = hooks.raceRacerSeconds();
+  stats.moneySaved = engine.prefs().stored();
   return ResultJson(stats, hooks.race(engine), engine.prefs().GetInt("AllMoney", 0));
 }
 

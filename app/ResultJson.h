@@ -18,6 +18,7 @@ struct RunStats {
   long physicsSteps = 0;
   double wallSeconds = 0;
   double racerSeconds = 0;  // of the race scene under way (RunHooks::raceRacerSeconds)
+  bool moneySaved = true;    // everything this run set is in the preferences file
 };
 
 // The result object, keys in their fixed order. Without a race, `race` is empty and the
@@ -26,7 +27,7 @@ struct RunStats {
 nlohmann::ordered_json ResultJson(const RunStats& stats, const std::optional<RaceResult>& race, int moneyTotal);
 
 // The result object of `engine` as it stands now: its scene, clock and counters, the race
-// from its run hooks, and the stored money total.
+// from its run hooks, the money total as the game has it, and whether that is stored.
 nlohmann::ordered_json ResultJson(Engine& engine, uint64_t seed, double wallSeconds);
 
 }  // namespace hr::app

@@ -91,6 +91,19 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   // The store sets an unreadable file aside; a directory given by mistake must not be moved.
   if (std::error_code ec; !o.prefs.empty() && std::filesystem::is_directory(o.prefs, ec))
     return bad("hillrush: --prefs " + o.prefs + ": is a directory, not a preferences file");
+  // Only the game's own folder is made; a folder of a path given (or of the file its links
+  // lead to) is the user's to make.
+  {
+    const PrefsFile file(prefsPath);
+    std::filesystem::path folder =
+        std::filesystem::path(file.target().empty() ? prefsPath : file.target()).parent_path();
+    std::error_code ec;
+    if (o.prefs.empty()) {
+      if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    } else if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      return bad("hillrush: --prefs " + o.prefs + ": its folder " + folder.string() + " does not exist");
+    }
+  }
   for (auto& shot : o.screenshots) {
     std::filesystem::path dir = std::filesystem::path(shot.file).parent_path();
     if (dir.empty()) dir = ".";
@@ -231,6 +244,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   engine.prefs().refresh();
 
   races.atExit();
+  // Money or settings of this run that never reached the file (said when the first write
+  // failed, and in the result's money_saved): not a normal end.
+  if (engine.prefs().pending()) status = std::max(status, 1);
   return status;
 }
 

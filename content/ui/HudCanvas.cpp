@@ -16,6 +16,7 @@
 #include "game/ui/PauseOverlay.h"
 #include "game/ui/ProgressStrip.h"
 #include "game/ui/RaceTimer.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UIManager.h"
 
 using hr::Color;
@@ -139,6 +140,18 @@ void pauseOverlay(hr::Transform* root, PlayerSystem* racer) {
   overlay->racer = racer;
 }
 
+// Along the bottom edge, over every panel, while the money cannot be stored.
+void saveNotice(hr::Transform* root) {
+  hr::RectTransform* holder = UiChild("SaveNotice", root, {0, 0}, {1, 1}, {}, {});
+  hr::RectTransform* line = UiChild("SaveNoticeLine", holder, {0, 0}, {1, 0}, {0, 34}, {0, 52});
+  Picture("Shade", line, {0, 0}, {1, 1}, {}, {}, nullptr, Color(0.35f, 0.02f, 0.06f, 0.8f), false);
+  UiKit::FitToRect(Label("Words", line, {0, 0}, {1, 1}, {}, {-24, 0},
+                         "MONEY NOT SAVED: the preferences file cannot be written", 26, Color::white(), false),
+                   16);
+  line->gameObject()->SetActive(false);
+  holder->gameObject()->AddComponent<SaveNotice>()->panel = line;
+}
+
 }  // namespace
 
 void HudCanvas::Build(const RaceCanvas& canvas, PlayerSystem* racer, EnemySpawner* spawner, int startIndex,
@@ -149,4 +162,5 @@ void HudCanvas::Build(const RaceCanvas& canvas, PlayerSystem* racer, EnemySpawne
   raceTimer(game, racer);
   callouts(game, racer, spawner);
   pauseOverlay(canvas.root->transform(), racer);
+  saveNotice(canvas.root->transform());
 }

@@ -82,6 +82,7 @@ bool HasKey(const std::string& k) { return Engine::current().prefs().HasKey(k); 
 void DeleteKey(const std::string& k) { Engine::current().prefs().DeleteKey(k); }
 void DeleteAll() { Engine::current().prefs().DeleteAll(); }
 void Save() { Engine::current().prefs().Save(); }
+bool SaveFailing() { return Engine::current().prefs().failing(); }
 }  // namespace PlayerPrefs
 
 namespace SceneManager {

@@ -45,15 +45,15 @@ void PrefsStore::open(std::string path, std::string what) {
   warned_.clear();
   file_ = PrefsFile(path_);
   if (file_.target().empty()) {
-    Debug::LogWarning(what_ + " path " + OneLine(path_) + " cannot be used (" + file_.problem() + "); " + what_ +
-                      " will not be saved");
+    Log::Notice(what_ + " path " + OneLine(path_) + " cannot be used (" + file_.problem() + "); " + what_ +
+                " will not be saved");
     path_.clear();
     return;
   }
   std::error_code ec;
   if (fs::exists(file_.target(), ec) && !fs::is_regular_file(file_.target(), ec)) {
     // Never move aside something that isn't ours (a directory, a device).
-    Debug::LogWarning(what_ + " path " + OneLine(path_) + " is not a file; " + what_ + " will not be saved");
+    Log::Notice(what_ + " path " + OneLine(path_) + " is not a file; " + what_ + " will not be saved");
     path_.clear();
     return;
   }
@@ -65,7 +65,7 @@ void PrefsStore::open(std::string path, std::string what) {
   json disk;
   if (!readDisk(disk, lock.held(), why)) {
     // Replacing a file we cannot read would lose whatever it holds.
-    Debug::LogWarning(what_ + " file " + OneLine(why) + "; " + what_ + " will not be saved");
+    Log::Notice(what_ + " file " + OneLine(why) + "; " + what_ + " will not be saved");
     path_.clear();
     return;
   }
@@ -131,19 +131,47 @@ void PrefsStore::adopt(const json& disk) {
   values_.clear();
   const json all = merged(disk);
   for (auto& [k, v] : all.items()) {
-    if (v.is_number_integer())
-      values_[k] = saturated(v);
-    else if (v.is_number_float())
-      values_[k] = v.get<double>();
-    else if (v.is_string())
-      values_[k] = v.get<std::string>();
-    else {
-      values_[k] = Other{};
+    values_[k] = fromJson(v);
+    if (std::holds_alternative<Other>(values_[k]))
       warnOnce(k, "\"" + OneLine(k) + "\" holds " + Excerpt(v.dump(), 24) +
                       ", which the game cannot read; kept in the file");
-    }
   }
   for (auto& [k, rule] : rules_) applyRule(k);
+}
+
+PrefsStore::Value PrefsStore::fromJson(const json& v) {
+  if (v.is_number_integer()) return saturated(v);
+  if (v.is_number_float()) return v.get<double>();
+  if (v.is_string()) return v.get<std::string>();
+  return Other{};
+}
+
+bool PrefsStore::usableAs(const Value& have, const Value& as) {
+  if (have.index() != as.index()) return false;
+  if (auto* i = std::get_if<int64_t>(&have)) return *i >= INT32_MIN && *i <= INT32_MAX;
+  if (auto* d = std::get_if<double>(&have)) return std::fabs(*d) <= FLT_MAX;
+  return !std::holds_alternative<Other>(have);
+}
+
+void PrefsStore::keepUnreadableAside(const json& disk) {
+  std::string replaced;
+  for (auto& [k, c] : changes_) {
+    if (c.erased || !disk.contains(k)) continue;
+    auto rule = rules_.find(k);
+    auto mine = values_.find(k);
+    Value as = rule != rules_.end() && rule->second.sums ? Value(int64_t{0})
+               : mine != values_.end()                   ? mine->second
+                                                         : Value(Other{});
+    if (std::holds_alternative<Other>(as) || usableAs(fromJson(disk[k]), as)) continue;
+    replaced = "\"" + OneLine(k) + "\" held " + Excerpt(disk[k].dump(), 24);
+    break;
+  }
+  if (replaced.empty()) return;
+  std::string aside = file_.copyAside();
+  Debug::LogWarning(
+      "preferences: " + replaced + ", which the game cannot read; " +
+      (aside.empty() ? "the file could not be kept aside" : "the file as it was is kept as " + OneLine(aside)) +
+      " and this game's value written in its place");
 }
 
 json PrefsStore::merged(json disk) const {
@@ -187,11 +215,13 @@ int PrefsStore::GetInt(const std::string& key, int def) const {
     if (!std::holds_alternative<Other>(it->second))
       warnOnce(key, "\"" + OneLine(key) + "\" is not a whole number; read as " + std::to_string(def) +
                         " and kept in the file");
+    readAsDefault(key, int64_t{def});
     return def;
   }
   if (*i < INT32_MIN || *i > INT32_MAX) {
     warnOnce(key, "\"" + OneLine(key) + "\" " + std::to_string(*i) + " does not fit an integer; read as " +
                       std::to_string(def) + " and kept in the file");
+    readAsDefault(key, int64_t{def});
     return def;
   }
   return static_cast<int>(*i);
@@ -201,10 +231,11 @@ float PrefsStore::GetFloat(const std::string& key, float def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   auto* d = std::get_if<double>(&it->second);
-  if (!d) return def;
-  if (!(std::fabs(*d) <= FLT_MAX)) {
-    warnOnce(key, "\"" + OneLine(key) + "\" " + std::to_string(*d) + " does not fit a float; read as " +
-                      std::to_string(def) + " and kept in the file");
+  if (!d || !(std::fabs(*d) <= FLT_MAX)) {
+    if (d)
+      warnOnce(key, "\"" + OneLine(key) + "\" " + std::to_string(*d) + " does not fit a float; read as " +
+                        std::to_string(def) + " and kept in the file");
+    readAsDefault(key, double{def});
     return def;
   }
   return static_cast<float>(*d);
@@ -214,14 +245,21 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  readAsDefault(key, def);
   return def;
 }
 
 void PrefsStore::set(const std::string& key, Value v) {
   auto it = values_.find(key);
   const bool same = it != values_.end() && it->second == v;
-  // Setting what is already there changes nothing, so it cannot undo another game's change.
-  if (same && !changes_.count(key)) return;
+  // Setting what is already there changes nothing, so it cannot undo another game's change;
+  // nor does setting back the default a getter gave for a value it could not use (the game
+  // writes every setting whenever one changes), so that value stays in the file.
+  if (!changes_.count(key)) {
+    if (same) return;
+    auto read = readAs_.find(key);
+    if (read != readAs_.end() && read->second == v && it != values_.end() && !usableAs(it->second, v)) return;
+  }
   auto rule = rules_.find(key);
   Change& c = changes_[key];
   c.erased = false;
@@ -254,7 +292,10 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::writeFile() {
   auto fail = [&](const std::string& why) {
     failed_ = true;
-    if (!warnedWrite_) Debug::LogWarning("could not write " + what_ + " file " + OneLine(path_) + " (" + why + ")");
+    // For the person playing, not only the log: what they earned or chose is not stored yet.
+    if (!warnedWrite_)
+      Log::Notice("could not write " + what_ + " file " + OneLine(path_) + " (" + why +
+                  "); its changes are kept for the next save");
     warnedWrite_ = true;
     return false;
   };
@@ -263,6 +304,7 @@ bool PrefsStore::writeFile() {
   if (!lock.held()) return fail(why);
   json disk;
   if (!readDisk(disk, true, why)) return fail(why);
+  keepUnreadableAside(disk);
   if (!file_.write(merged(std::move(disk)), why)) return fail(why);
   return true;
 }
@@ -309,7 +351,8 @@ void PrefsStore::settle(bool kept) {
     }
     cleared_ = cleared_ || inFlightCleared_;
     failed_ = true;
-    if (!warnedWrite_) Debug::LogWarning("could not store " + what_ + " file " + OneLine(path_) + "; kept for the next save");
+    if (!warnedWrite_)
+      Log::Notice("could not store " + what_ + " file " + OneLine(path_) + "; its changes are kept for the next save");
     warnedWrite_ = true;
   }
   inFlight_.clear();

@@ -14,9 +14,11 @@ namespace hr {
 // file's lock, reads what is there now, applies only the keys this game changed since its
 // last save, and writes the result atomically (see PrefsFile), so two games never undo each
 // other's changes. Values the store cannot use (null, lists, numbers beyond its types) are
-// kept in the file as they were and read as the default with one warning. A file that
-// cannot be parsed is moved aside to the first free FILE.corrupt[.N], reported once, and read
-// as empty.
+// kept in the file as they were and read as the default with one warning; setting back the
+// default read changes nothing, and a real change of such a key first keeps the whole file
+// aside, as below, saying so. A file that cannot be parsed is moved aside to the first free
+// FILE.corrupt[.N], reported once, and read as empty. A failed write is said once on stderr
+// and in the log (Log::Notice) and its changes wait for the next save.
 class PrefsStore {
  public:
   // How one integer key is read and merged.
@@ -56,6 +58,10 @@ class PrefsStore {
   bool dirty() const { return !changes_.empty() && !failed_ && !wanted_; }
   // Changes not yet known to be kept: unwritten, or written and not yet settled.
   bool pending() const { return !changes_.empty() || !inFlight_.empty() || cleared_ || inFlightCleared_; }
+  // The last write failed and its changes wait for the next save (a notice was given).
+  bool failing() const { return failed_ && pending(); }
+  // Everything this game set is in the file: there is one, and nothing waits to be written.
+  bool stored() const { return !path_.empty() && !pending(); }
 
   // Where other programs change the stored file without taking its lock (tabs sharing a
   // browser's storage), the file must be brought up to date before each write. Then Save()
@@ -87,7 +93,15 @@ class PrefsStore {
   void adopt(const nlohmann::json& disk);
   void applyRule(const std::string& key);
   void warnOnce(const std::string& key, const std::string& text) const;
+  // A getter handed out `def` for a stored value it cannot use.
+  void readAsDefault(const std::string& key, Value def) const { readAs_[key] = std::move(def); }
+  // Before a write that replaces a stored value the game could not read with one it set:
+  // the file as it was is kept aside (said once), as a corrupt one is.
+  void keepUnreadableAside(const nlohmann::json& disk);
   void set(const std::string& key, Value v);
+  static Value fromJson(const nlohmann::json& v);
+  // A stored value a getter of `as`'s kind reads as it is (not as its default).
+  static bool usableAs(const Value& have, const Value& as);
   bool writeFile();
 
   std::string path_;
@@ -103,6 +117,7 @@ class PrefsStore {
   bool failed_ = false;
   bool warnedWrite_ = false;
   mutable std::set<std::string> warned_;
+  mutable std::map<std::string, Value> readAs_;  // what getters gave for unusable stored values
 };
 
 // The common engine's static spelling, on the current engine's store. Changes are written at
@@ -118,6 +133,8 @@ bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 void Save();
+// The last write failed and what it held waits for the next save.
+bool SaveFailing();
 }  // namespace PlayerPrefs
 
 }  // namespace hr

@@ -90,9 +90,7 @@ PrefsFile::Lock PrefsFile::lock(double seconds, std::string& why) const {
     why = problem_;
     return l;
   }
-  std::error_code ec;
-  fs::path dir = fs::path(target_).parent_path();
-  if (!dir.empty()) fs::create_directories(dir, ec);
+  // The folder is the caller's: only the game's own default one is made, by its runner.
   const std::string name = target_ + ".lock";
   int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -143,15 +141,32 @@ PrefsFile::ReadResult PrefsFile::read(nlohmann::json& out, std::string& why) con
   return ReadResult::Ok;
 }
 
-std::string PrefsFile::moveAside() const {
+namespace {
+
+// The first free FILE.corrupt, FILE.corrupt.1, ...; empty when all are taken.
+std::string freeAsideName(const std::string& target) {
   std::error_code ec;
   for (int i = 0; i < kMaxCorruptCopies; ++i) {
-    std::string aside = target_ + ".corrupt" + (i ? "." + std::to_string(i) : "");
-    if (fs::exists(fs::symlink_status(aside, ec))) continue;
-    fs::rename(target_, aside, ec);
-    return ec ? "" : aside;
+    std::string aside = target + ".corrupt" + (i ? "." + std::to_string(i) : "");
+    if (!fs::exists(fs::symlink_status(aside, ec))) return aside;
   }
   return "";
+}
+
+}  // namespace
+
+std::string PrefsFile::moveAside() const {
+  std::string aside = freeAsideName(target_);
+  std::error_code ec;
+  if (!aside.empty()) fs::rename(target_, aside, ec);
+  return ec ? "" : aside;
+}
+
+std::string PrefsFile::copyAside() const {
+  std::string aside = freeAsideName(target_);
+  std::error_code ec;
+  if (!aside.empty()) fs::copy_file(target_, aside, ec);
+  return ec ? "" : aside;
 }
 
 bool PrefsFile::write(const nlohmann::json& j, std::string& why) const {
@@ -160,9 +175,7 @@ bool PrefsFile::write(const nlohmann::json& j, std::string& why) const {
     return false;
   }
   const std::string text = j.dump(2) + "\n";
-  std::error_code ec;
   fs::path dir = fs::path(target_).parent_path();
-  if (!dir.empty()) fs::create_directories(dir, ec);
   const std::string tmp = temporaryName(target_);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {

@@ -43,6 +43,9 @@ class PrefsFile {
   // Moves FILE to the first free name of FILE.corrupt, FILE.corrupt.1, FILE.corrupt.2...
   // (an earlier one is never overwritten). Returns the new name, or empty on failure.
   std::string moveAside() const;
+  // The same name, but FILE is copied there and stays in place (a copy of what is about to
+  // be replaced, while other games may read FILE at any moment).
+  std::string copyAside() const;
   // Writes `j` through a temporary file of this process's own and renames it over FILE,
   // keeping FILE's permissions. False with `why` set when it could not.
   bool write(const nlohmann::json& j, std::string& why) const;

@@ -109,7 +109,7 @@ TEST_F(RunnerTest, ResultObjectHasEveryKeyInOrderAndNoRaceDefaults) {
   std::vector<std::string> keys;
   for (auto& [k, v] : r.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"scene", "seed", "outcome", "rank", "knockouts", "race_money", "multiplier",
-                                            "money_total", "game_seconds", "frames", "physics_steps",
+                                            "money_total", "money_saved", "game_seconds", "frames", "physics_steps",
                                             "wall_seconds", "version", "racers"}));
   EXPECT_EQ(r["scene"], "Empty");
   EXPECT_EQ(r["seed"], 42);
@@ -119,6 +119,7 @@ TEST_F(RunnerTest, ResultObjectHasEveryKeyInOrderAndNoRaceDefaults) {
   EXPECT_EQ(r["race_money"], 0);
   EXPECT_EQ(r["multiplier"], 1);
   EXPECT_EQ(r["money_total"], 250);
+  EXPECT_EQ(r["money_saved"], true);
   EXPECT_GE(r["wall_seconds"].get<double>(), 0.0);
   EXPECT_EQ(r["version"], Korvane::Game::BundleInfo::Version());
   EXPECT_EQ(r["racers"], 0.0);
@@ -453,6 +454,7 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
       {{"--trace", path("no/such/dir/trace.jsonl")}, path("no/such/dir/trace.jsonl")},
       {{"--trace", dir_.string()}, dir_.string()},
       {{"--prefs", dir_.string()}, "--prefs " + dir_.string()},
+      {{"--prefs", path("no/such/dir/prefs.json")}, "its folder " + path("no/such/dir") + " does not exist"},
       {{"--screenshot", "0.05:" + path("no/such/dir/shot.png")}, path("no/such/dir/shot.png")},
       {{"--screenshot", "0.05:" + dir_.string()}, "--screenshot " + dir_.string() + ": is a directory"},
       {{"--fixed-dt", "0"}, "--fixed-dt"},
@@ -468,6 +470,33 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
     EXPECT_TRUE(out_.str().empty()) << out_.str();
   }
   EXPECT_TRUE(fs::is_directory(dir_));  // a directory given as --prefs stays where it is
+  EXPECT_FALSE(fs::exists(path("no")));  // nor is a folder made for a path given
+}
+
+// The preferences folder goes away mid-race: the win's money cannot be stored. The run says
+// so once on stderr, its result says the money is not saved, and it does not end as a
+// success.
+TEST_F(RunnerTest, AMoneySaveThatFailsIsSaidAndNeverReportedAsStored) {
+  fs::create_directories(path("gone"));
+  const std::string prefs = path("gone/prefs.json");
+  RunWatch watch;
+  bool broken = false;
+  watch.frameDone = [&](Engine& engine) {
+    if (broken || engine.time().time < 1.0) return;
+    broken = true;
+    fs::remove_all(path("gone"));
+    std::ofstream(path("gone")) << "a file where the folder was";
+  };
+  std::vector<std::string> args = {"hillrush", "--headless", "--autopilot", "--level", practice(),
+                                   "--seed",   "4",          "--prefs",     prefs,     "--json"};
+  EXPECT_EQ(Main(args, out_, err_, &watch), 1);
+  auto r = result();
+  EXPECT_EQ(r["outcome"], "win");
+  EXPECT_GT(r["money_total"].get<int>(), 0);
+  EXPECT_EQ(r["money_saved"], false);
+  const std::string e = err_.str();
+  EXPECT_NE(e.find("could not write preferences file " + prefs), std::string::npos) << e;
+  EXPECT_EQ(e.find('\n'), e.size() - 1) << e;  // said once
 }
 
 // An output named like one of the run's own inputs is refused before it can truncate it.

@@ -120,8 +120,9 @@ TEST_F(PrefsStoreTest, ParallelGamesLoseNoMoney) {
     ASSERT_EQ(::waitpid(children[static_cast<size_t>(g)], &status, 0), children[static_cast<size_t>(g)]);
     std::ifstream in(said(g));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "game " << g << " ended with status " << status
-                                                               << ", saying:\n" << text;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "game " << g << " ended with status " << status << ", saying:\n"
+        << text;
     fs::remove(said(g));
   }
   EXPECT_EQ(stored()["AllMoney"], 7 + kGames * kWins);
@@ -248,7 +249,9 @@ TEST_F(PrefsStoreTest, AFileThatTurnsCorruptIsRewrittenFromWhatTheGameRead) {
   EXPECT_EQ(log.count(LogLevel::Warning), 1);
 }
 
-TEST_F(PrefsStoreTest, AnUnwritablePathWarnsOnce) {
+// A save that fails is said once, as a notice for the person playing, keeps its changes, and
+// is tried again at the next save, which stores them once the path can be written.
+TEST_F(PrefsStoreTest, AnUnwritablePathIsSaidOnceAndRetried) {
   write("not a directory");
   const std::string under = file_ + "/prefs.json";  // a path through a regular file
   LogCapture log;
@@ -257,9 +260,57 @@ TEST_F(PrefsStoreTest, AnUnwritablePathWarnsOnce) {
     store.SetInt("AllMoney", i + 1);
     EXPECT_FALSE(store.Save());
     EXPECT_FALSE(store.dirty());  // the end-of-frame flush does not retry until the next change
+    EXPECT_TRUE(store.failing());
+    EXPECT_FALSE(store.stored());
   }
   EXPECT_EQ(store.GetInt("AllMoney"), 5);
-  EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 1);
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_TRUE(log.entries()[0].notice);
+  EXPECT_NE(log.entries()[0].text.find("kept for the next save"), std::string::npos) << log.entries()[0].text;
+  fs::remove(file_);
+  fs::create_directories(file_);
+  store.SetInt("Sound", 2);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.failing());
+  EXPECT_TRUE(store.stored());
+  std::ifstream in(under);
+  EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json::parse(R"({"AllMoney": 5, "Sound": 2})"));
+}
+
+// The game writes all three keys whenever one changes. A stored value it cannot read is
+// kept in the file through such a write, as its warning says; a real change of that key
+// (money earned) keeps the whole file aside first and says so.
+TEST_F(PrefsStoreTest, AValueTheGameCannotReadOutlivesAnUnrelatedChange) {
+  for (const char* bad : {"12.7", "1e39", "\"lots\"", "null", "true", "[1, 2]", "36893488147419103232"}) {
+    SCOPED_TRACE(bad);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write(std::string(R"({"AllMoney": )") + bad + R"(, "Buzz": )" + bad + R"(, "Sound": 1})");
+    const nlohmann::json before = stored();
+    LogCapture log;
+    PrefsStore store(file_);
+    store.setRule("AllMoney", kMoney);
+    const int money = store.GetInt("AllMoney"), buzz = store.GetInt("Buzz", 1);
+    // The sound switched off: every setting written back as read.
+    store.SetInt("AllMoney", money);
+    store.SetInt("Buzz", buzz);
+    store.SetInt("Sound", 2);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(stored()["AllMoney"], before["AllMoney"]);
+    EXPECT_EQ(stored()["Buzz"], before["Buzz"]);
+    EXPECT_EQ(stored()["Sound"], 2);
+    EXPECT_EQ(files(), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
+
+    store.SetInt("AllMoney", money + 50);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(stored()["AllMoney"], 50);
+    EXPECT_EQ(stored()["Buzz"], before["Buzz"]);
+    std::ifstream aside(file_ + ".corrupt");
+    nlohmann::json kept = nlohmann::json::parse(aside);
+    EXPECT_EQ(kept["AllMoney"], before["AllMoney"]);
+    EXPECT_EQ(kept["Sound"], 2);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "kept as " + file_ + ".corrupt")) << Log::Line(log.entries().back());
+  }
 }
 
 TEST_F(PrefsStoreTest, SymbolicLinksAreWrittenThrough) {

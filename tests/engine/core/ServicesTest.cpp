@@ -27,6 +27,7 @@ fs::path tempDir() {
 
 TEST(Prefs, SurviveAReloadAndWriteAtomically) {
   fs::path dir = tempDir();
+  fs::create_directories(dir / "sub");
   std::string file = (dir / "sub" / "prefs.json").string();
   {
     Engine engine(EngineConfig{.prefsPath = file});
