@@ -126,6 +126,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   cli.add_option("--trace", o.trace, "Write one JSON line per physics step to this file")->type_name("FILE");
   cli.add_option("--screenshot", shots, "A PNG of the frame at game time T (repeatable)")->type_name("T:FILE");
   cli.add_flag("--json", o.json, "Print a result object on stdout for each race, and at exit for one still running");
+  cli.add_flag("--strict", o.strict, "Unknown keys in the level file are errors (exit 2), not warnings");
   cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr (it always goes to the log file)");
   cli.set_version_flag("--version", VersionLine(), "Print the game's version and exit");
   cli.add_option("--edit", o.edit, "Open a level file in the track editor (a new one when it does not exist)")
@@ -136,7 +137,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       "Log file: $XDG_STATE_HOME/hillrush/hillrush.log (default ~/.local/state/hillrush/), replaced each start.\n"
       "Exit status: 0 on a normal end; 1 when the run failed (a trace or screenshot could not be written, or the\n"
       "window closed before a screenshot's time); 2 on a bad argument or an unreadable or invalid file, with\n"
-      "one line on stderr naming it.");
+      "one line on stderr naming it; 128 + N when signal N stopped it (SIGTERM 143), after its result.");
 
   std::vector<const char*> argv;
   argv.push_back(args.empty() ? "hillrush" : args[0].c_str());

@@ -34,6 +34,7 @@ struct Options {
   bool json = false;
   bool verbose = false;  // the engine log on stderr too
   std::string edit;      // a level file to open in the track editor instead of playing
+  bool strict = false;   // unknown level keys are errors, not warnings
 };
 
 // Either options, or the exit status and the text to print (help goes to stdout with

@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowApp.h"
 #include "content/run/RunHooks.h"
 
@@ -72,11 +73,13 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
 
   // Every file is checked before anything is created or truncated.
   std::optional<LevelData> level;
+  std::vector<std::string> levelWarnings;
   {
     LevelLoad l = LoadLevelFile(levelPath);
-    if (!l.level)
-      return bad(std::string("hillrush: ") + (o.level.empty() || !packTrack.empty() ? "default level " : "--level ") +
-                 l.error);
+    const std::string which = o.level.empty() || !packTrack.empty() ? "default level " : "--level ";
+    if (!l.level) return bad("hillrush: " + which + l.error);
+    if (o.strict && !l.warnings.empty()) return bad("hillrush: " + which + l.warnings.front() + " (--strict)");
+    for (auto& w : l.warnings) levelWarnings.push_back(which + w);
     // Without a file each race loads its track by name: the built-in level or a pack's.
     if (!o.level.empty() && packTrack.empty()) level = std::move(l.level);
     std::string why;
@@ -143,7 +146,11 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   log.openFile(LogFile::defaultPath());
   // The first line says which build wrote the log.
   Debug::Log(VersionLine());
+  for (auto& w : levelWarnings) Log::Notice(w);
 
+  // From here a stop signal ends the run as a close would: the frame finished, what must be
+  // saved saved, the race under way reported.
+  StopSignals stop;
   EngineConfig cfg;
   cfg.fixedDeltaTime = static_cast<float>(o.fixedDt);
   cfg.width = o.width;
@@ -192,7 +199,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   if (o.headless) {
     started();
     engine.loadSceneNow(o.scene);
-    while (o.seconds ? engine.time().time + kTimeSlack < *o.seconds : races.sinceRaceStart() < kUnattendedSeconds) {
+    while (!stop.caught() &&
+           (o.seconds ? engine.time().time + kTimeSlack < *o.seconds : races.sinceRaceStart() < kUnattendedSeconds)) {
       engine.frame(o.frameDt);
       frameDone();
       if (enoughRaces()) break;
@@ -213,7 +221,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
     started();
     // The scene is built once the window has attached the renderer, so its objects are seen.
     engine.loadSceneNow(o.scene);
-    while (window.frame()) {
+    while (!stop.caught() && window.frame()) {
       frameDone();
       if (enoughRaces()) break;
     }
@@ -244,6 +252,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err, const RunWat
   engine.prefs().refresh();
 
   races.atExit();
+  if (int signal = stop.caught()) {
+    Debug::Log(std::string("stopped by ") + StopSignals::name(signal));
+    status = StopSignals::exitStatus(signal);
+  }
   // Money or settings of this run that never reached the file (said when the first write
   // failed, and in the result's money_saved): not a normal end.
   if (engine.prefs().pending()) status = std::max(status, 1);

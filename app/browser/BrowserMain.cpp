@@ -25,6 +25,7 @@
 #include "content/level/LevelFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/WindowApp.h"
 #include "engine/platform/browser/BrowserLoop.h"
 #include "engine/platform/browser/BrowserPrefs.h"
@@ -101,6 +102,8 @@ void start() {
   const Options& o = s.options;
   LevelLoad level = LoadLevelFile(o.level.empty() ? DefaultLevelPath() : o.level);
   if (!level.level) return fail("hillrush: level " + level.error);
+  if (o.strict && !level.warnings.empty()) return fail("hillrush: level " + level.warnings.front() + " (--strict)");
+  for (auto& w : level.warnings) Log::Notice("level " + w);
   TubeLevelLoad tube = LoadTubeLevelFile(DefaultTubeLevelPath());
   if (!tube.level) return fail("hillrush: tube track " + tube.error);
 

@@ -219,7 +219,10 @@ void Autopilot::poll(double gameTime, std::vector<PointerEvent>& out) {
     e.kind = k;
     e.touch = true;
     e.id = 0;
-    e.position = {hr::Mathf::Clamp(p.x, 1.f, w - 1.f), hr::Mathf::Clamp(p.y, 1.f, h - 1.f)};
+    // A pixel in from the edges, less on a screen too small for that: a button there may be
+    // smaller than a pixel, and the tap must still land on it.
+    const float mx = std::min(1.f, w * 0.25f), my = std::min(1.f, h * 0.25f);
+    e.position = {hr::Mathf::Clamp(p.x, mx, w - mx), hr::Mathf::Clamp(p.y, my, h - my)};
     out.push_back(e);
   };
   if (!racer_) {

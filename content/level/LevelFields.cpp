@@ -1,5 +1,7 @@
 #include "content/level/LevelFields.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,11 +37,74 @@ float Fields::number(const char* key, float def, double lo, double hi) const {
 
 int Fields::integer(const char* key, int def, int lo, int hi) const {
   if (!has(key)) return def;
-  const json& v = obj_.at(key);
-  if (!v.is_number_integer()) fail(key, "must be a whole number");
+  return WholeNumber(obj_.at(key), field(key), lo, hi);
+}
+
+int WholeNumber(const json& v, const std::string& field, int lo, int hi) {
+  const std::string rule = " must be a whole number from " + Shown(lo) + " to " + Shown(hi);
+  if (!v.is_number()) throw Error{field + rule};
   // Compared as a double first: the value may not fit any integer type.
-  inRange(key, v.get<double>(), lo, hi);
-  return static_cast<int>(v.get<long long>());
+  const double d = v.get<double>();
+  if (!(d == std::floor(d) && d >= lo && d <= hi)) throw Error{field + rule + " (got " + Shown(d) + ")"};
+  return static_cast<int>(d);
+}
+
+namespace {
+
+// The edits from a to b, letters compared without case, a swap of neighbours counting one.
+size_t editDistance(const std::string& a, const std::string& b) {
+  auto low = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const bool same = low(a[i - 1]) == low(b[j - 1]);
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && low(a[i - 1]) == low(b[j - 2]) && low(a[i - 2]) == low(b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::string NearestKey(const std::string& key, const std::set<std::string>& known) {
+  // Past this a key is no typo of any, and the distance table stays small.
+  if (key.size() > 64) return {};
+  std::string best;
+  size_t bestDistance = 3;
+  for (const std::string& k : known) {
+    const size_t d = editDistance(key, k);
+    if (d < bestDistance && d * 3 <= k.size()) best = k, bestDistance = d;
+  }
+  return best;
+}
+
+void UnknownKeys::note(const json& obj, const std::string& group, const std::string& where,
+                       const std::set<std::string>& known) {
+  if (!obj.is_object()) return;
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    const std::string& key = it.key();
+    if (known.count(key)) continue;
+    auto [at, fresh] = index_.try_emplace(group + "\n" + key, found_.size());
+    if (!fresh) {
+      ++found_[at->second].more;
+      continue;
+    }
+    found_.push_back({where.empty() ? key : where + "." + key, NearestKey(key, known), group});
+  }
+}
+
+std::vector<std::string> UnknownKeys::lines(const std::string& source) const {
+  std::vector<std::string> out;
+  for (const Found& f : found_) {
+    std::string line = source + ": unknown key \"" + hr::Excerpt(f.field, 60) + "\", ignored";
+    if (!f.near.empty()) line += " (did you mean \"" + f.near + "\"?)";
+    if (f.more) line += "; " + std::to_string(f.more) + " more " + f.group + " have it";
+    out.push_back(hr::OneLine(line));
+  }
+  return out;
 }
 
 bool Fields::flag(const char* key, bool def) const {
@@ -81,8 +146,8 @@ hr::Vector3 Point(const json& j, const std::string& where) {
 }
 
 std::vector<hr::Vector3> ControlPoints(const json& root, double maxLength) {
-  if (!root.contains("controlPoints") || !root["controlPoints"].is_array())
-    throw Error{"controlPoints (a list of [x, y, z]) is missing"};
+  if (!root.contains("controlPoints")) throw Error{"controlPoints (a list of [x, y, z]) is missing"};
+  if (!root["controlPoints"].is_array()) throw Error{"controlPoints must be a list of [x, y, z]"};
   const json& cps = root["controlPoints"];
   if (cps.size() > kMaxControlPoints)
     throw Error{"controlPoints has " + std::to_string(cps.size()) + " points; at most " +

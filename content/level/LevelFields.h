@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ class Fields {
 
   // A number from lo to hi, or `def` when the key is absent.
   float number(const char* key, float def, double lo, double hi) const;
-  // A whole number from lo to hi, or `def` when the key is absent.
+  // A whole number from lo to hi, or `def` when the key is absent (see WholeNumber).
   int integer(const char* key, int def, int lo, int hi) const;
   // true or false, or `def` when the key is absent.
   bool flag(const char* key, bool def) const;
@@ -57,6 +59,34 @@ class Fields {
   const nlohmann::json& obj_;
   std::string where_;
 };
+
+// A whole number from lo to hi (an integral value written with a fraction, 40.0, counts);
+// `field` names it in the error line, which says that it must be whole.
+int WholeNumber(const nlohmann::json& v, const std::string& field, int lo, int hi);
+
+// Keys of a file's objects that the reader does not read (kept, and written back with the
+// level), each said once: a typo such as "opponent" would otherwise race the default without
+// a word. A key that turns up in many objects of one group (the props) is one line.
+class UnknownKeys {
+ public:
+  // The keys of `obj` outside `known`; `where` is its place ("", "road", "props[3]").
+  void note(const nlohmann::json& obj, const std::string& group, const std::string& where,
+            const std::set<std::string>& known);
+  // One line each, naming `source`, the key and the known key it most likely meant.
+  std::vector<std::string> lines(const std::string& source) const;
+
+ private:
+  struct Found {
+    std::string field, near, group;
+    size_t more = 0;
+  };
+  std::vector<Found> found_;
+  std::map<std::string, size_t> index_;
+};
+
+// The known key a typo most likely meant: a different case, or a slip or swap of one or two
+// letters in a key long enough to be still recognisable; empty when none is near.
+std::string NearestKey(const std::string& key, const std::set<std::string>& known);
 
 // [x, y, z] within kMaxCoordinate; `where` names it in errors.
 hr::Vector3 Point(const nlohmann::json& j, const std::string& where);

@@ -52,7 +52,7 @@ constexpr int kMaxGrid = 60;
 
 void controlPoints(const json& root, LevelData& lv) { lv.controlPoints = LevelText::ControlPoints(root, kMaxTrackLength); }
 
-void road(const json& root, LevelData& lv) {
+void road(const json& root, LevelData& lv, LevelText::UnknownKeys& unknown) {
   if (root.contains("road") && !root["road"].is_object()) throw LevelError{"road must be an object"};
   static const json kNone = json::object();
   LevelFields f(root.contains("road") ? root["road"] : kNone, "road");
@@ -62,13 +62,17 @@ void road(const json& root, LevelData& lv) {
   lv.railHeight = f.number("railHeight", lv.railHeight, 0, 10);
   lv.maxBank = f.number("maxBank", lv.maxBank, -30, 30);
   lv.startDistance = f.number("startDistance", lv.startDistance, 0, kMaxTrackLength);
-  if (root.contains("road")) lv.roadExtraKeys = extraKeys(root["road"], kRoadKeys);
+  if (root.contains("road")) {
+    lv.roadExtraKeys = extraKeys(root["road"], kRoadKeys);
+    unknown.note(root["road"], "road", "road", kRoadKeys);
+  }
 }
 
 // Returns how many objects the prop places (a coin line places one per coin).
 size_t prop(const json& p, const std::string& where, const LevelData& lv, LevelProp& prop) {
   if (!p.is_object()) throw LevelError{where + " must be an object"};
-  if (!p.contains("type") || !p["type"].is_string()) throw LevelError{where + ".type is missing"};
+  if (!p.contains("type")) throw LevelError{where + ".type is missing"};
+  if (!p["type"].is_string()) throw LevelError{where + ".type must be text"};
   prop.type = p["type"].get<std::string>();
   if (!kPropTypes.count(prop.type)) throw LevelError{where + ".type \"" + hr::Excerpt(prop.type) + "\" is unknown"};
   LevelFields f(p, where);
@@ -94,7 +98,7 @@ size_t prop(const json& p, const std::string& where, const LevelData& lv, LevelP
   return 1;
 }
 
-void props(const json& root, LevelData& lv) {
+void props(const json& root, LevelData& lv, LevelText::UnknownKeys& unknown) {
   if (!root.contains("props")) return;
   const json& props = root["props"];
   if (!props.is_array()) throw LevelError{"props must be a list"};
@@ -105,6 +109,7 @@ void props(const json& root, LevelData& lv) {
     const std::string where = "props[" + std::to_string(i) + "]";
     LevelProp p;
     placed += prop(props[i], where, lv, p);
+    unknown.note(props[i], "props", where, kPropKeys);
     if (placed > kMaxPlaced)
       throw LevelError{where + " brings the props and coins to more than " + std::to_string(kMaxPlaced)};
     lv.props.push_back(p);
@@ -119,13 +124,7 @@ void scoreBoards(const json& root, LevelData& lv) {
   lv.scoreBoards.clear();
   for (size_t i = 0; i < boards.size(); ++i) {
     const std::string where = "scoreBoards[" + std::to_string(i) + "]";
-    const json& b = boards[i];
-    if (!b.is_number_integer()) throw LevelError{where + " must be a whole number"};
-    // Compared as a double first, as the fields are: the value may not fit any integer type.
-    const double v = b.get<double>();
-    if (!(v >= 1 && v <= kMaxMultiplier))
-      throw LevelError{where + " must be from 1 to " + Shown(kMaxMultiplier) + " (got " + Shown(v) + ")"};
-    lv.scoreBoards.push_back(static_cast<int>(v));
+    lv.scoreBoards.push_back(LevelText::WholeNumber(boards[i], where, 1, kMaxMultiplier));
   }
 }
 
@@ -159,13 +158,14 @@ void fitsTheTrack(const LevelData& lv) {
   }
 }
 
-LevelData parse(const json& root) {
+LevelData parse(const json& root, LevelText::UnknownKeys& unknown) {
   LevelData lv;
+  unknown.note(root, "", "", kTopKeys);
   lv.name = LevelText::Name(root);
   controlPoints(root, lv);
-  road(root, lv);
+  road(root, lv, unknown);
   lv.opponents = LevelFields(root, "").integer("opponents", lv.opponents, 0, kMaxGrid);
-  props(root, lv);
+  props(root, lv, unknown);
   scoreBoards(root, lv);
   lv.extraKeys = extraKeys(root, kTopKeys);
   fitsTheTrack(lv);
@@ -176,8 +176,11 @@ LevelData parse(const json& root) {
 
 LevelLoad ParseLevel(const std::string& text, const std::string& source) {
   LevelLoad out;
-  if (!LevelText::Parse(text, source, [&](const json& root) { out.level = parse(root); }, out.error))
+  LevelText::UnknownKeys unknown;
+  if (!LevelText::Parse(text, source, [&](const json& root) { out.level = parse(root, unknown); }, out.error))
     out.level.reset();
+  else
+    out.warnings = unknown.lines(source);
   return out;
 }
 

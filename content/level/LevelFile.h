@@ -48,10 +48,13 @@ struct LevelData {
   bool operator==(const LevelData&) const = default;
 };
 
-// Either the level or one line that names the file and what is wrong with it.
+// Either the level or one line that names the file and what is wrong with it. A level that
+// loads may come with warnings, one line each naming the file: keys the game does not read,
+// with the known key a typo most likely meant.
 struct LevelLoad {
   std::optional<LevelData> level;
   std::string error;
+  std::vector<std::string> warnings;
 };
 
 LevelLoad LoadLevelFile(const std::string& path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -312,17 +313,25 @@ TEST_F(RunnerTest, AutopilotRacesBackToBackAndEachWinAddsItsMoney) {
   EXPECT_EQ(storedMoney(), INT32_MAX);
 }
 
+// On any screen, down to a pixel, where the panel's button is smaller than the finger's
+// margin from the edges.
 TEST_F(RunnerTest, AutopilotPlaysAgainAfterALossWhichPaysNothing) {
   storeMoney(70);
-  ASSERT_EQ(run({"--autopilot", "--level", blockedPractice(), "--seed", "1", "--races", "2", "--json"}), 0)
-      << err_.str();
-  auto races = results();
-  ASSERT_EQ(races.size(), 2u) << out_.str();
-  for (auto& r : races) {
-    EXPECT_EQ(r["outcome"], "lose") << r.dump();
-    EXPECT_EQ(r["money_total"], 70) << r.dump();
+  const std::string level = blockedPractice();
+  for (const char* size : {"540x960", "1x1", "2x2"}) {
+    const std::string s = size, w = s.substr(0, s.find('x')), h = s.substr(s.find('x') + 1);
+    ASSERT_EQ(run({"--autopilot", "--level", level, "--seed", "1", "--races", "2", "--width", w, "--height", h,
+                   "--seconds", "60", "--json"}),
+              0)
+        << err_.str();
+    auto races = results();
+    ASSERT_EQ(races.size(), 2u) << size << ": " << out_.str();
+    for (auto& r : races) {
+      EXPECT_EQ(r["outcome"], "lose") << r.dump();
+      EXPECT_EQ(r["money_total"], 70) << r.dump();
+    }
+    EXPECT_GT(races[1]["game_seconds"].get<double>(), races[0]["game_seconds"].get<double>() + 2);
   }
-  EXPECT_GT(races[1]["game_seconds"].get<double>(), races[0]["game_seconds"].get<double>() + 2);
 }
 
 // Nobody presses the panel's buttons without the bot, so the run ends when the panel shows:
@@ -471,6 +480,48 @@ TEST_F(RunnerTest, BadFilesAndNamesExitTwoWithOneLineNamingThem) {
   }
   EXPECT_TRUE(fs::is_directory(dir_));  // a directory given as --prefs stays where it is
   EXPECT_FALSE(fs::exists(path("no")));  // nor is a folder made for a path given
+}
+
+// A stop signal ends a headless race as a close would: the frame under way finished, the
+// result of the race under way printed, the status a shell gives that signal; the handlers
+// from before the run come back.
+TEST_F(RunnerTest, AStopSignalEndsTheRaceWithItsResult) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction before = {}, after = {};
+    sigaction(signal, nullptr, &before);
+    bool sent = false;
+    RunWatch watch;
+    watch.frameDone = [&](Engine& engine) {
+      if (sent || engine.time().time < 1.0) return;
+      sent = true;
+      std::raise(signal);
+    };
+    std::vector<std::string> args = {"hillrush", "--headless", "--autopilot", "--level", practice(), "--seed",
+                                     "4",        "--prefs",    path("prefs.json"), "--json"};
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(Main(args, out_, err_, &watch), 128 + signal) << err_.str();
+    auto r = result();
+    EXPECT_EQ(r["outcome"], "running");
+    EXPECT_LT(r["game_seconds"].get<double>(), 1.05);  // no frame after the one it came in
+    sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+  }
+}
+
+// A typo in the level races on with one warning naming the file and the key; --strict stops
+// the game before anything starts.
+TEST_F(RunnerTest, AnUnknownLevelKeyIsWarnedAndStrictRefusesIt) {
+  nlohmann::json level = nlohmann::json::parse(std::ifstream(practice()));
+  level["opponent"] = 3;
+  const std::string file = write("typo.json", level.dump());
+  const std::string warning = "--level " + file + R"(: unknown key "opponent", ignored (did you mean "opponents"?))";
+  EXPECT_EQ(run({"--level", file, "--seconds", "0.1"}), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "hillrush: " + warning + "\n");
+  EXPECT_EQ(run({"--level", file, "--seconds", "0.1", "--strict", "--json"}), 2);
+  EXPECT_EQ(err_.str(), "hillrush: " + warning + " (--strict)\n");
+  EXPECT_TRUE(out_.str().empty()) << out_.str();
+  EXPECT_EQ(run({"--level", practice(), "--seconds", "0.1", "--strict"}), 0) << err_.str();
 }
 
 // The preferences folder goes away mid-race: the win's money cannot be stored. The run says

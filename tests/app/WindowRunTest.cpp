@@ -37,8 +37,9 @@ TEST(WindowRunChild, RaceInAWindow) {
   EXPECT_EQ(status, 0) << err.str();
 }
 
-// A window closed (here by SIGTERM, which SDL turns into a quit as it does the close button)
-// before a screenshot's time fails the run: the picture asked for was never taken.
+// A window stopped by a signal (here SIGHUP, its terminal gone) ends as a closed one does,
+// with its result and the signal's status; before a screenshot's time it also says the
+// picture asked for was never taken.
 TEST(WindowRunChild, ClosedBeforeAScreenshot) {
   const char* dir = std::getenv("HR_APP_WINDOW_CHILD");
   if (!dir) GTEST_SKIP() << "runs only as the child of WindowRun";
@@ -48,7 +49,7 @@ TEST(WindowRunChild, ClosedBeforeAScreenshot) {
   watch.frameDone = [&](Engine& engine) {
     if (!sent && engine.time().time > 0.2) {
       sent = true;
-      std::raise(SIGTERM);
+      std::raise(SIGHUP);
     }
   };
   std::ostringstream out, err;
@@ -56,7 +57,7 @@ TEST(WindowRunChild, ClosedBeforeAScreenshot) {
                      "4:" + late, "--json"},
                     out, err, &watch);
   EXPECT_TRUE(sent);
-  EXPECT_EQ(status, 1) << err.str();
+  EXPECT_EQ(status, 128 + SIGHUP) << err.str();
   EXPECT_NE(err.str().find("hillrush: --screenshot " + late + ": not taken, the window closed"), std::string::npos)
       << err.str();
   EXPECT_FALSE(fs::exists(late));

@@ -21,9 +21,12 @@ const bool registered = RegisterTrackCommand({"validate", "List every problem of
         status = 2;
         continue;
       }
+      // A key the game does not read may be a typo, or a note the maker keeps on purpose: shown,
+      // and a problem only for the game's --strict.
+      for (const std::string& w : l.warnings) std::cout << hr::OneLine(w) << "\n";
       auto problems = LevelProblems(*l.level);
       for (const LevelProblem& p : problems) std::cout << f << ": " << p.text << "\n";
-      if (problems.empty()) std::cout << f << ": ok\n";
+      if (problems.empty() && l.warnings.empty()) std::cout << f << ": ok\n";
       if (!problems.empty()) status = 2;
     }
     return status;

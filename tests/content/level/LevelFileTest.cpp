@@ -23,6 +23,7 @@ TEST(LevelFile, EveryShippedLevelLoads) {
     LevelLoad l = LoadLevelFile(entry.path().string());
     ASSERT_TRUE(l.level) << l.error;
     EXPECT_TRUE(l.error.empty());
+    EXPECT_TRUE(l.warnings.empty()) << l.warnings.front();
     EXPECT_GE(l.level->controlPoints.size(), 2u);
     EXPECT_FALSE(l.level->props.empty()) << entry.path();
   }
@@ -71,11 +72,11 @@ TEST(LevelFile, MalformedLevelsGiveOneClearLine) {
       "controlPoints[1] must hold three numbers",
       "controlPoints[1] repeats the point before it",
       "road.waypointSpacing must be from 3 to 6 (got 8)",
-      "road.slices must be from 1 to 64 (got 0)",
+      "road.slices must be a whole number from 1 to 64 (got 0)",
       "props[0].type \"rocket\" is unknown",
       "props[0].at is missing",
       "props[0] needs a gap length of at least 4 and a positive height",
-      "props[0].jumpGravity must be a whole number",
+      "props[0].jumpGravity must be a whole number from -100 to 30 (got 1.5)",
       "props[0].at must be from 0 to 40000 (got -1)",
       "lv.json: not valid JSON: number overflow parsing '1e400'",
       "lv.json: nested deeper than 16 levels",
@@ -102,7 +103,7 @@ TEST(LevelFile, NumbersBeyondWhatTheGameCanUseAreRefused) {
       {level(R"(, "road": {"maxBank": -45})"), "road.maxBank must be from -30 to 30 (got -45)"},
       {level(R"(, "road": {"startDistance": 3e38})"), "road.startDistance must be from 0 to 40000 (got 3e+38)"},
       {level(R"(, "road": {"startDistance": 400})"), "road.startDistance 400 is too near the end of the track"},
-      {level(R"(, "road": {"slices": 4294967297})"), "road.slices must be from 1 to 64 (got 4294967297)"},
+      {level(R"(, "road": {"slices": 4294967297})"), "road.slices must be a whole number from 1 to 64 (got 4294967297)"},
       {R"({"controlPoints": [[0, 0, 0], [0, 0, 4294967296]]})",
        "controlPoints[1] must hold numbers from -20000 to 20000 (got 4294967296)"},
       {R"({"controlPoints": [[0, 0, -19000], [0, 0, 19000], [0, 0, -19000]]})",
@@ -120,9 +121,9 @@ TEST(LevelFile, NumbersBeyondWhatTheGameCanUseAreRefused) {
        "props[0].accSpeed must be from 11 to 120 (got 10)"},
       {withProp(R"({"type": "speedPad", "at": 30, "accTime": -2})"), "props[0].accTime must be from 0 to 30 (got -2)"},
       {withProp(R"({"type": "jumpPad", "at": 30, "jumpGravity": 2147483647})"),
-       "props[0].jumpGravity must be from -100 to 30 (got 2147483647)"},
+       "props[0].jumpGravity must be a whole number from -100 to 30 (got 2147483647)"},
       {withProp(R"({"type": "flipPad", "at": 30, "jumpFallSpeed": 0})"),
-       "props[0].jumpFallSpeed must be from 10 to 200 (got 0)"},
+       "props[0].jumpFallSpeed must be a whole number from 10 to 200 (got 0)"},
       {withProp(R"({"type": "jumpTrack", "at": 100, "length": 20, "height": 500})"),
        "props[0].height must be from 0 to 40 (got 500)"},
       {withProp(R"({"type": "speedPad", "at": 30, "offset": 7.5})"), "props[0].offset must be from -7 to 7 (got 7.5)"},
@@ -138,15 +139,20 @@ TEST(LevelFile, NumbersBeyondWhatTheGameCanUseAreRefused) {
        "props[0].speed must be from 0 to 30 (got 31)"},
       {level(R"(, "scoreBoards": [])"), "scoreBoards must be a list of 1 to 20 multipliers"},
       {level(R"(, "scoreBoards": 3)"), "scoreBoards must be a list of 1 to 20 multipliers"},
-      {level(R"(, "scoreBoards": [1, 0, 3])"), "scoreBoards[1] must be from 1 to 100 (got 0)"},
-      {level(R"(, "scoreBoards": [1, 2.5])"), "scoreBoards[1] must be a whole number"},
-      {level(R"(, "scoreBoards": [1, 1e30])"), "scoreBoards[1] must be a whole number"},
+      {level(R"(, "scoreBoards": [1, 0, 3])"), "scoreBoards[1] must be a whole number from 1 to 100 (got 0)"},
+      {level(R"(, "scoreBoards": [1, 2.5])"), "scoreBoards[1] must be a whole number from 1 to 100 (got 2.5)"},
+      {level(R"(, "scoreBoards": [1, 1e30])"), "scoreBoards[1] must be a whole number from 1 to 100 (got 1e+30)"},
+      {level(R"(, "scoreBoards": [1, "2"])"), "scoreBoards[1] must be a whole number from 1 to 100"},
       {level(R"(, "scoreBoards": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20],
                  "road": {"startDistance": 190})"),
        "the run-out of 20 boards needs 191 of them and the race at least 50 after the start"},
-      {level(R"(, "opponents": -1)"), "opponents must be from 0 to 60 (got -1)"},
-      {level(R"(, "opponents": 61)"), "opponents must be from 0 to 60 (got 61)"},
-      {level(R"(, "opponents": 2.5)"), "opponents must be a whole number"},
+      {level(R"(, "opponents": -1)"), "opponents must be a whole number from 0 to 60 (got -1)"},
+      {level(R"(, "opponents": 61)"), "opponents must be a whole number from 0 to 60 (got 61)"},
+      {level(R"(, "opponents": 2.5)"), "opponents must be a whole number from 0 to 60 (got 2.5)"},
+      // A key of the wrong type is said as such, not as missing.
+      {R"({"controlPoints": {}})", "controlPoints must be a list of [x, y, z]"},
+      {withProp(R"({"type": 5, "at": 20})"), "props[0].type must be text"},
+      {level(R"(, "props": {"type": "car"})"), "props must be a list"},
       {withProp(R"({"type": "stopSpawn"})"), "props[0].at is missing"},
   };
   for (const Case& c : cases) {
@@ -222,6 +228,36 @@ TEST(LevelFile, ValuesAtTheirLimitsLoad) {
   ASSERT_TRUE(l.level) << l.error;
   EXPECT_EQ(l.level->props[1].jumpGravity, -100);
   EXPECT_EQ(l.level->props[2].spacing, 0.5f);
+}
+
+// A key the game does not read is kept but said, once per key, with the known key a slip of
+// the fingers most likely meant.
+TEST(LevelFile, UnknownKeysAreWarnedOnceEachWithANearSpelling) {
+  LevelLoad l = ParseLevel(level(R"(, "opponent": 30, "Name": "x", "author": "me", "road": {"widht": 20},
+      "props": [{"type": "speedPad", "at": 30, "acctime": 2}, {"type": "speedPad", "at": 40, "acctime": 2},
+                {"type": "coins", "at": 50, "lenght": 20, "acctime": 1}, {"type": "car", "at": 60, "tpye": "x"}])"),
+                           "lv.json");
+  ASSERT_TRUE(l.level) << l.error;
+  EXPECT_EQ(l.level->opponents, 8);  // raced as if the key were absent
+  const std::vector<std::string> expected = {
+      R"(lv.json: unknown key "Name", ignored (did you mean "name"?))",
+      R"(lv.json: unknown key "author", ignored)",
+      R"(lv.json: unknown key "opponent", ignored (did you mean "opponents"?))",
+      R"(lv.json: unknown key "road.widht", ignored (did you mean "width"?))",
+      R"(lv.json: unknown key "props[0].acctime", ignored (did you mean "accTime"?); 2 more props have it)",
+      R"(lv.json: unknown key "props[2].lenght", ignored (did you mean "length"?))",
+      R"(lv.json: unknown key "props[3].tpye", ignored (did you mean "type"?))",
+  };
+  EXPECT_EQ(l.warnings, expected);
+  // Still kept, so a level written back loses none of them.
+  ASSERT_EQ(l.level->extraKeys.size(), 3u);
+  EXPECT_EQ(l.level->props[0].extraKeys.front().first, "acctime");
+
+  // A whole number written with a fraction is still whole.
+  LevelLoad whole = ParseLevel(withProp(R"({"type": "jumpPad", "at": 30, "jumpGravity": -40.0})"), "lv.json");
+  ASSERT_TRUE(whole.level) << whole.error;
+  EXPECT_TRUE(whole.warnings.empty());
+  EXPECT_EQ(whole.level->props[0].jumpGravity, -40);
 }
 
 TEST(LevelFile, TheFieldIsReadFromTheLevel) {
