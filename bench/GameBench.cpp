@@ -7,9 +7,10 @@
 //   CPU-second of the default race, with and without --seconds; our own memory (anonymous
 //   pages, the heap among them) and the peak resident size; first frame and raceable scene
 //   from the moment the process was started, on all cores and on two; a kept track pack of 20
-//   tracks checked and registered, and the start-up with it.
+//   tracks checked and registered, and the start-up with it; the tube ride ridden by the bot
+//   in a window at 540x960 on two cores, and headless as a multiple of real time.
 // Run it under a display (scripts/bench gives it Xvfb). Options: --rounds N (every kind),
-// --seconds S (game seconds of a window round), --only window|headless|startup|packs,
+// --seconds S (game seconds of a window round), --only window|headless|startup|packs|tube,
 // --browser FILE (the output of `scripts/web --bench`, added to the table).
 // `GameBench --child ARGS...` is one round: it runs the game with ARGS and prints its
 // figures as one JSON line.
@@ -140,7 +141,8 @@ int runChild(std::vector<std::string> args) {
   watch.frameDone = [&](hr::Engine& e) {
     const double t = monotonicSeconds();
     ++s.frames;
-    const bool race = e.activeScene().name == "MainScene";
+    // The scene that is played: the race or the tube ride.
+    const bool race = e.activeScene().name == "MainScene" || e.activeScene().name == "SliderScene";
     if (s.frames == 1) s.firstFrame = t;
     if (race && s.raceable < 0) s.raceable = t, s.raceStart = e.time().time;
     // The run's racer-seconds as the result object counts them, step by step (the first
@@ -499,6 +501,31 @@ int runTable(const std::vector<std::string>& args) {
       }
     }
     for (Row* r : {&race, &timed, &ratio, &racers, &own}) rows.push_back(*r);
+  }
+
+  if (want("tube")) {
+    // The ride from the ready screen: the bot taps at once, so after the warm-up it rides.
+    const int n = rounds ? rounds : 3;
+    Row win{"tube ride: window 540x960, 2 cores: fps", {}, "", 60.0};
+    Row winCpu{"  CPU per frame, all threads", {}, "ms"};
+    Row head{"tube ride: headless, one core: times real time", {}, "", 5000.0, true, 0};
+    Row ridden{"  game seconds a round (to the finish and the panel)", {}, "", NAN, true, 1};
+    for (int k = 0; k < n; ++k) {
+      std::vector<std::string> a{"--scene", "SliderScene", "--autopilot", "--seed", std::to_string(k + 1),
+                                 "--prefs", prefs};
+      std::vector<std::string> w = a;
+      w.insert(w.end(), {"--seconds", std::to_string(seconds + 2.5), "--width", "540", "--height", "960"});
+      if (auto j = runRound({w, {{"LP_NUM_THREADS", "2"}}, two})) {
+        win.figure.add((*j)["fps"]);
+        winCpu.figure.add((*j)["cpu_ms_per_frame"]);
+      }
+      a.insert(a.begin(), "--headless");
+      if (auto j = runRound({a, {}, {two.empty() ? 0 : two.back()}})) {
+        head.figure.add((*j)["game_s"].get<double>() / std::max(1e-9, (*j)["cpu_s"].get<double>()));
+        ridden.figure.add((*j)["game_s"]);
+      }
+    }
+    for (Row* r : {&win, &winCpu, &head, &ridden}) rows.push_back(*r);
   }
 
   if (want("startup")) {

@@ -46,6 +46,9 @@ struct RaceObjects {
 
   PlayerSystem* find(hr::Engine& e) {
     if (!player) {
+      // Only the race's scene has one: in another (the tube ride's thousands of coins) the
+      // scan each time would cost more than the scene itself.
+      if (e.activeScene().name != "MainScene") return nullptr;
       player = e.findObjectOfType<PlayerSystem>();
       if (!player) return nullptr;
       ui = e.findObjectOfType<UIManager>();

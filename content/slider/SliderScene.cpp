@@ -103,11 +103,12 @@ hr::SceneRegistry::Steps SliderSceneSteps(std::shared_ptr<const TubeLevelData> l
 
 namespace {
 
-// The ride's objects, found once per scene: the runner asks after them every step.
+// The ride's objects, found once per scene: the runner asks after them every step, and in
+// another scene a scan of every object each time would cost more than that scene.
 struct TubeObjects {
   hr::Ref<TubeRide> ride;
   TubeRide* find(hr::Engine& e) {
-    if (!ride) ride = e.findObjectOfType<TubeRide>();
+    if (!ride && e.activeScene().name == "SliderScene") ride = e.findObjectOfType<TubeRide>();
     return ride.get();
   }
 };

@@ -1,6 +1,7 @@
 // The page in headless Chromium with a touch screen, as a phone would play it: the first frame
 // shows the sky and the road, a tap wakes the sound, a setting outlives a reload, a hidden
-// page stops, a tap starts the race and a drag steers the racer sideways.
+// page stops, a tap starts the race and a drag steers the racer sideways; the tube ride is
+// chosen on the ready screen and a drag takes its racer up a side board.
 // Each subtest sets up the state it needs and waits on the game's own state (frames, game
 // time, the race's flags), never on the clock: on a busy machine the page runs slowly, and
 // whatever a subtest waited for must still be true when the next one starts.
@@ -265,6 +266,28 @@ test('the page plays like the phone game', async (t) => {
     assert.ok(!waited.trace.isFinish && !waited.trace.isDie, 'still mid course');
     await tap(270, 600);
     await until('the race goes on after a tap', (s) => s.result.game_seconds > waited.result.game_seconds + 0.2);
+  });
+
+  await t.test('the tube ride is chosen on the ready screen and a drag climbs its wall', async () => {
+    await readyScreen();
+    await tap(270, 380);  // TUBE RIDE, under the title
+    await until('the tube ride loads on its button', (s) => s.result.scene === 'SliderScene' && 'camera' in s.trace);
+    assert.equal((await status()).trace.camera, '', 'the ride waits for a tap');
+    await tap(270, 600);
+    await until('the ride starts on a tap', (s) => s.trace.camera === 'Idle' && s.trace.speed > 0);
+    // Held to the right, the racer climbs the road's wall and then the first side board,
+    // where the camera comes round beside it.
+    await touch.down(270, 700);
+    try {
+      for (let i = 1; i <= 6; ++i) {
+        await touch.move(270 + (90 * i) / 6, 700);
+        await frames(1);
+      }
+      await until('the racer rides up a side board', (s) => s.trace.inSlider && s.trace.camera === 'SliderR');
+    } finally {
+      await touch.up();
+    }
+    assert.equal((await status()).result.outcome, 'running');
   });
 
   assert.deepEqual(errors, [], 'no errors on the page');
