@@ -1,18 +1,22 @@
 // Checks a race trace against its level: every line is JSON in time order, the racer's
 // position and speeds are numbers (a NaN is written as null), the racer stays near the track,
-// and it never spends long below the road (falling out of the world). Prints one line per
-// kind of problem with its first occurrence, or "ok" with the figures; exit 1 on a problem.
+// and it never spends long below the road (falling out of the world). Lines of the tube ride
+// are held to the tube's track. Prints one line per kind of problem with its first
+// occurrence, or "ok" with the figures; exit 1 on a problem.
 //
-//   TraceCheck [--level FILE] TRACE
+//   TraceCheck [--level FILE] [--tube FILE] TRACE
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "content/level/LevelFile.h"
+#include "content/level/TubeLevel.h"
 #include "content/scene/TrackPath.h"
+#include "content/slider/TubeModel.h"
 
 namespace {
 
@@ -51,8 +55,9 @@ bool number(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.g
 
 int main(int argc, char** argv) {
   CLI::App cli{"Checks a race trace against its level.", "TraceCheck"};
-  std::string levelFile, traceFile;
+  std::string levelFile, tubeFile, traceFile;
   cli.add_option("--level", levelFile, "Level file the race ran on (default: the default level)");
+  cli.add_option("--tube", tubeFile, "Tube track the tube ride ran on (default: the shipped one)");
   cli.add_option("trace", traceFile, "Trace file (JSON lines)")->required();
   CLI11_PARSE(cli, argc, argv);
 
@@ -61,7 +66,15 @@ int main(int argc, char** argv) {
     std::cerr << "TraceCheck: " << level.error << '\n';
     return 2;
   }
-  const TrackPath path = TrackPath::Build(*level.level);
+  TubeLevelLoad tube = LoadTubeLevelFile(tubeFile.empty() ? DefaultTubeLevelPath() : tubeFile);
+  if (!tube.level) {
+    std::cerr << "TraceCheck: " << tube.error << '\n';
+    return 2;
+  }
+  // Each scene's lines against its own track, each with its own nearest sample.
+  const TrackPath race = TrackPath::Build(*level.level);
+  const auto tubeModel = std::make_unique<TubeModel>(std::move(*tube.level));
+  size_t raceHint = 0, tubeHint = 0;
   std::ifstream in(traceFile);
   if (!in) {
     std::cerr << "TraceCheck: " << traceFile << ": cannot be read\n";
@@ -73,7 +86,7 @@ int main(int argc, char** argv) {
   long lineNo = 0, raceLines = 0;
   double lastT = -1, belowSince = -1, maxBelow = 0;
   float maxDistance = 0;
-  size_t hint = 0;
+  std::string lastScene;
   while (std::getline(in, text)) {
     ++lineNo;
     const std::string where = "line " + std::to_string(lineNo);
@@ -90,6 +103,9 @@ int main(int argc, char** argv) {
     }
     const double t = lastT = j["t"].get<double>();
     const std::string at = where + " (t " + std::to_string(t) + ")";
+    const std::string scene = j.value("scene", std::string());
+    if (scene != lastScene) belowSince = -1;  // another scene, another racer
+    lastScene = scene;
     if (!j.contains("pos")) {
       belowSince = -1;  // no race scene: a fresh racer comes with the next one
       continue;
@@ -100,9 +116,12 @@ int main(int argc, char** argv) {
       problems.add("position not three numbers (NaN?)", at);
       continue;
     }
-    if (!number(j.value("speed", nlohmann::json())) || !number(j.value("maxSpeed", nlohmann::json())))
+    const bool inTube = scene == "SliderScene";  // the ride has no top speed of its own in the line
+    if (!number(j.value("speed", nlohmann::json())) || (!inTube && !number(j.value("maxSpeed", nlohmann::json()))))
       problems.add("speed not a number (NaN?)", at);
     const hr::Vector3 p{pos[0].get<float>(), pos[1].get<float>(), pos[2].get<float>()};
+    const TrackPath& path = inTube ? tubeModel->path : race;
+    size_t& hint = inTube ? tubeHint : raceHint;
     float d = 0;
     hint = nearest(path, p, hint, d);
     maxDistance = std::max(maxDistance, d);
