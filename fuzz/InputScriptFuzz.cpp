@@ -18,17 +18,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   bool down = false;
   double last = 0;
+  size_t pointers = 0, keyEvents = 0;
   for (const auto& e : *l.events) {
     if (!std::isfinite(e.time) || e.time < last) std::abort();
+    last = e.time;
+    if (e.type != hr::app::ScriptEvent::Type::Pointer) {
+      // A press is a key going down and, a poll later, up again.
+      keyEvents += e.type == hr::app::ScriptEvent::Type::KeyPress ? 2 : 1;
+      continue;
+    }
     if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) std::abort();
     if ((e.kind == PointerEvent::Down) == down) std::abort();
     down = e.kind != PointerEvent::Up;
-    last = e.time;
+    ++pointers;
   }
   hr::app::InputScript script(*l.events);
   std::vector<PointerEvent> out;
-  for (double t = 0; t <= last + 1 && out.size() < l.events->size(); t = t * 2 + 0.5) script.poll(t, out);
-  script.poll(INFINITY, out);
-  if (out.size() != l.events->size()) std::abort();
+  std::vector<hr::KeyEvent> keys;
+  for (double t = 0; t <= last + 1 && out.size() < pointers; t = t * 2 + 0.5) {
+    script.poll(t, out);
+    script.pollKeys(t, keys);
+  }
+  // Keys come one a poll: enough polls hand over every one.
+  for (size_t i = 0; i <= keyEvents + 1; ++i) {
+    script.poll(INFINITY, out);
+    script.pollKeys(INFINITY, keys);
+  }
+  if (out.size() != pointers || keys.size() != keyEvents) std::abort();
   return 0;
 }
