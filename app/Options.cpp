@@ -127,6 +127,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   cli.add_option("--screenshot", shots, "A PNG of the frame at game time T (repeatable)")->type_name("T:FILE");
   cli.add_flag("--json", o.json, "Print a result object on stdout for each race, and at exit for one still running");
   cli.add_flag("--strict", o.strict, "Unknown keys in the level file are errors (exit 2), not warnings");
+  cli.add_option("--record", o.record, "Also write the run's replay to this file when it ends")->type_name("FILE");
+  cli.add_option("--replay", o.replay, "Play a recorded run again, exactly (window: Space pauses, . steps, +/- speed)")
+      ->type_name("FILE");
+  cli.add_option("--ghost", o.ghost, "Race against a translucent ghost of the best race in this replay")
+      ->type_name("FILE");
   cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr (it always goes to the log file)");
   cli.set_version_flag("--version", VersionLine(), "Print the game's version and exit");
   cli.add_option("--edit", o.edit, "Open a level file in the track editor (a new one when it does not exist)")
@@ -176,6 +181,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (title != "on" && title != "off") fail("--title", title, "must be on or off");
       o.title = title == "on";
     }
+    if (cli.count("--record")) requireName("--record", o.record);
+    if (cli.count("--replay")) requireName("--replay", o.replay);
+    if (cli.count("--ghost")) requireName("--ghost", o.ghost);
+    if (!o.replay.empty())
+      // The recording decides these; one given as well would make a different race.
+      for (const char* opt : {"--seed", "--input", "--autopilot", "--fixed-dt", "--frame-dt", "--scene", "--races",
+                              "--width", "--height", "--prefs", "--record", "--ghost"})
+        if (cli.count(opt))
+          throw BadArgument{std::string("hillrush: ") + opt +
+                            " cannot be used with --replay (the recording decides the race and keeps the preferences "
+                            "it began with)"};
     for (auto& s : shots) o.screenshots.push_back(parseScreenshot(s));
     for (size_t i = 0; i < o.screenshots.size(); ++i)
       if (o.seconds && o.screenshots[i].time > *o.seconds)

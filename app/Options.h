@@ -35,6 +35,9 @@ struct Options {
   bool verbose = false;  // the engine log on stderr too
   std::string edit;      // a level file to open in the track editor instead of playing
   bool strict = false;   // unknown level keys are errors, not warnings
+  std::string record;    // also write the run's replay here at its end
+  std::string replay;    // play this replay instead of a new run
+  std::string ghost;     // race against the best race of this replay
 };
 
 // Either options, or the exit status and the text to print (help goes to stdout with

@@ -37,9 +37,9 @@ void RaceResults::atExit() {
 
 void RaceResults::print() {
   printed_ = true;
-  if (!out_) return;
   const double wall = std::chrono::duration<double>(Clock::now() - start_).count();
-  *out_ << ResultJson(engine_, seed_, wall).dump() << std::endl;
+  last_ = ResultJson(engine_, seed_, wall);
+  if (out_) *out_ << last_.dump() << std::endl;
 }
 
 }  // namespace hr::app

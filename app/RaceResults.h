@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 
 namespace hr::app {
@@ -23,6 +25,8 @@ class RaceResults {
   double sinceRaceStart() const { return engine_.time().time - raceStart_; }
   // At the end of the run, once the preferences are saved.
   void atExit();
+  // The result object of the race that ended last (as printed, or as it would be).
+  const nlohmann::ordered_json& last() const { return last_; }
 
  private:
   bool raceUp() const;
@@ -36,6 +40,7 @@ class RaceResults {
   int reported_ = 0;  // handle of the last race scene reported; 0 for none
   bool printed_ = false;
   double raceStart_ = 0.0;
+  nlohmann::ordered_json last_;
 };
 
 }  // namespace hr::app

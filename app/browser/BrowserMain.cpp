@@ -15,6 +15,8 @@
 #include "app/EngineSetup.h"
 #include "app/Options.h"
 #include "app/RaceResults.h"
+#include "app/Replays.h"
+#include "app/RunRecording.h"
 #include "app/ResultJson.h"
 #include "app/TraceWriter.h"
 #include "content/scene/GameScenes.h"
@@ -30,6 +32,7 @@
 #include "engine/platform/browser/BrowserLoop.h"
 #include "engine/platform/browser/BrowserPrefs.h"
 #include "content/run/RunHooks.h"
+#include "engine/replay/ReplayFile.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -72,6 +75,7 @@ struct Session {
   std::string status;  // the last text handed to the page, kept for it to read
   std::ostringstream raceLines;
   std::unique_ptr<RaceResults> races;
+  std::unique_ptr<RunRecording> recording;
 };
 Session* session = nullptr;  // lives as long as the page
 
@@ -94,18 +98,24 @@ std::string unavailable(const Options& o) {
   if (!o.trace.empty()) return "--trace";
   if (!o.screenshots.empty()) return "--screenshot";
   if (o.json) return "--json";
+  if (!o.record.empty()) return "--record";
+  if (!o.replay.empty()) return "--replay";
+  if (!o.ghost.empty()) return "--ghost";
   return "";
 }
 
 void start() {
   Session& s = *session;
   const Options& o = s.options;
-  LevelLoad level = LoadLevelFile(o.level.empty() ? DefaultLevelPath() : o.level);
+  const std::string levelPath = o.level.empty() ? DefaultLevelPath() : o.level;
+  LevelLoad level = LoadLevelFile(levelPath);
   if (!level.level) return fail("hillrush: level " + level.error);
   if (o.strict && !level.warnings.empty()) return fail("hillrush: level " + level.warnings.front() + " (--strict)");
   for (auto& w : level.warnings) Log::Notice("level " + w);
   TubeLevelLoad tube = LoadTubeLevelFile(DefaultTubeLevelPath());
   if (!tube.level) return fail("hillrush: tube track " + tube.error);
+  std::string hashError;
+  const std::string levelHash = LevelHash(levelPath, hashError);
 
   EngineConfig cfg;
   cfg.fixedDeltaTime = static_cast<float>(o.fixedDt);
@@ -121,12 +131,29 @@ void start() {
     e.prefs().refresh();
     if (UIManager* ui = e.findObjectOfType<UIManager>()) ui->ReadStored();
   });
+  // Recorded as on the desktop (window.hillrush.replay() hands it over). The page keeps no
+  // best between visits: a visit's first win is its best, and its ghost races within the visit.
+  RunRecording::Setup rec;
+  rec.run.levelFile = levelPath;
+  rec.run.levelName = level.level->name;
+  rec.run.levelHash = levelHash;
+  rec.run.tubeFile = DefaultTubeLevelPath();
+  rec.run.tubeHash = LevelHash(rec.run.tubeFile, hashError);
+  rec.run.seed = s.seed;
+  rec.run.scene = o.scene;
+  rec.run.fixedDt = o.fixedDt;
+  rec.run.maxDeltaTime = engine.time().maximumDeltaTime;
+  rec.run.window = true;
+  rec.run.prefs = engine.prefs().snapshot();
+  rec.timed = true;
   AddEngineModules(engine);
   RunHooks& hooks = RunHooks::of(engine);
   RegisterGameScenes(engine, std::move(level.level));
   RegisterSliderScene(engine, std::move(tube.level));
   RegisterBuiltinScenes(engine);
   SetTitleAtLaunch(engine, TitleAtLaunch(o));
+  rec.run.title = TitleAtLaunch(o);
+  rec.run.settings = GameSettings::Current().store().snapshot();
   // The player's settings are kept in the page's storage beside the preferences.
   if (!GameSettings::Current().path().empty())
     KeepBrowserPrefs(GameSettings::Current().store(), [] { GameSettings::Current().refresh(); });
@@ -134,6 +161,7 @@ void start() {
   if (o.autopilot && hooks.autopilot) engine.input().addSource(hooks.autopilot(engine));
   engine.input().setHasKeyboard(hr_page_has_keyboard() != 0);
 
+  s.recording = std::make_unique<RunRecording>(engine, std::move(rec));
   s.window = std::make_unique<WindowApp>(engine, WindowOptions{});
   std::string error;
   if (!s.window->open(error)) return fail("hillrush: " + error);
@@ -144,6 +172,7 @@ void start() {
     Session& s = *session;
     if (s.engine->time().frameCount == 1) hr_page_first_frame();
     if (s.races->afterFrame()) {
+      s.recording->raceEnded(s.races->last());
       std::string line = s.raceLines.str();
       s.raceLines.str({});
       if (!line.empty() && line.back() == '\n') line.pop_back();
@@ -174,6 +203,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_status() {
   for (const char* key : {"AllMoney", "Sound", "Buzz"}) j["prefs"][key] = e.prefs().GetInt(key, 0);
   s.status = j.dump();
   return s.status.c_str();
+}
+
+// The run's replay so far, base64: saved to a file it plays on the desktop with --replay
+// (where the desktop's maths give the same race).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hr_replay() {
+  using hr::app::session;
+  if (!session || !session->recording) return "";
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const std::string bytes = hr::ReplayFile::encode(session->recording->snapshot());
+  std::string& out = session->status;
+  out.clear();
+  const size_t n = bytes.size();
+  for (size_t i = 0; i < n; i += 3) {
+    const size_t left = n - i;
+    const auto at = [&](size_t k) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + k])); };
+    const uint32_t v = at(0) << 16 | (left > 1 ? at(1) << 8 : 0) | (left > 2 ? at(2) : 0);
+    out += digits[(v >> 18) & 63];
+    out += digits[(v >> 12) & 63];
+    out += left > 1 ? digits[(v >> 6) & 63] : '=';
+    out += left > 2 ? digits[v & 63] : '=';
+  }
+  return out.c_str();
 }
 
 // Where the active interface element named `name` lies, as JSON {x, y, width, height} in the

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/replay/RacerPose.h"
 
 namespace hr {
 
@@ -50,6 +51,9 @@ class RunHooks : public EngineModule {
   std::vector<TraceHook> trace;
   // The first hook with a race up answers.
   std::vector<ResultHook> result;
+  // The player's racer after each physics step, for recordings and ghosts; the first hook
+  // with a race up answers. Reads only: a run must go the same with or without it.
+  std::vector<PoseSource> pose;
   // How many racers each scene simulates right now (the player's, the living opponents,
   // the traffic cars); summed, and 0 while no race is up. Racer-seconds are counted with it.
   std::vector<std::function<int(Engine&)>> racers;
@@ -65,6 +69,19 @@ class RunHooks : public EngineModule {
     for (const ResultHook& h : result)
       if (auto r = h(engine)) return r;
     return std::nullopt;
+  }
+  // The player's racer now, or empty when no scene has a race up.
+  std::optional<RacerPose> racerPose(Engine& engine) const {
+    for (const PoseSource& h : pose)
+      if (auto p = h(engine)) return p;
+    return std::nullopt;
+  }
+  // racerPose as a source for the engine's recorder and replay player.
+  static PoseSource poses() {
+    return [](Engine& e) -> std::optional<RacerPose> {
+      const auto* h = e.module<RunHooks>();
+      return h ? h->racerPose(e) : std::nullopt;
+    };
   }
   int racerCount(Engine& engine) const {
     int n = 0;

@@ -200,6 +200,11 @@ void RegisterGameScenes(hr::Engine& engine, std::optional<LevelData> level, std:
   });
   hooks.result.push_back([race](hr::Engine& e) { return result(*race, e); });
   hooks.racers.push_back([race](hr::Engine& e) { return racers(*race, e); });
+  hooks.pose.push_back([race](hr::Engine& e) -> std::optional<hr::RacerPose> {
+    PlayerSystem* p = race->find(e);
+    if (!p) return std::nullopt;
+    return hr::RacerPose{p->transform()->position(), p->transform()->rotation(), p->startMove};
+  });
   hooks.autopilot = [shared](hr::Engine& e) {
     const LevelData* level = shared->fixed ? &*shared->fixed : shared->current.get();
     return std::make_shared<Autopilot>(e, level ? level->roadWidth : LevelData{}.roadWidth);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/scene/CameraRig.h"
+#include "content/scene/GhostRig.h"
 #include "content/ui/HudCanvas.h"
 #include "content/scene/OpponentRig.h"
 #include "content/scene/PropBuilder.h"
@@ -210,6 +211,8 @@ hr::SceneRegistry::Steps MainSceneSteps(const LevelData& level) {
         sound();
         HudCanvas::Build(b->canvas, b->racer.player, spawner, b->racer.player->curWayIndex,
                          b->path.indexAt(b->runOut->finish()));
+        // Last, so nothing built before it sees it.
+        GhostRig::Build(hr::Engine::current(), b->racer.player);
       },
       [b](hr::Engine& engine) {
         // The player's settings on what they change, and the title over the ready screen.

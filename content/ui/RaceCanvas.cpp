@@ -6,6 +6,7 @@
 #include "content/ui/RacePanels.h"
 #include "content/scene/SceneKit.h"
 #include "content/ui/SettingButtons.h"
+#include "game/ui/GhostButtons.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -124,6 +125,17 @@ RaceCanvas RaceCanvas::Build(PlayerSystem* player) {
   wallet->ui = ui;
   ui->rankIcons = medals;
   RacePanels::BuildWin(rootRt, ui);
+  // The ghost's setting under the start hint, clear of where a tap starts the race, and the
+  // win panel's offer to race a new best's ghost.
+  auto* ghost = out.root->AddComponent<GhostButtons>();
+  ghost->ui = ui;
+  ghost->toggle = UiKit::WordButton("GhostBtn", ready, {0.5f, 0.06f}, {}, {320, 84}, "GHOST: ON", 34,
+                                    Color::Hex(0x748ffc));
+  ghost->toggleText = ghost->toggle->transform()->Find("Words")
+                          ? ghost->toggle->transform()->Find("Words")->gameObject()->GetComponent<hr::Text>()
+                          : nullptr;
+  ghost->offer = UiKit::WordButton("GhostRaceBtn", rootRt->Find("WinPanel"), {0.5f, 0.035f}, {}, {460, 84},
+                                   "RACE YOUR GHOST", 36, Color::Hex(0xcc5de8));
   RacePanels::BuildLose(rootRt, ui);
   ui->mainPanel = main;
   ui->readyTrans = ready;

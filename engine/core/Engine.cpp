@@ -69,6 +69,7 @@ Engine* Engine::currentOrNull() { return g_current; }
 // ---------------------------------------------------------------- frame loop
 
 void Engine::frame(double realDt) {
+  if (frameTap) frameTap(realDt);
   if (paused_) {
     time_.realtimeSinceStartup += realDt;
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
@@ -124,6 +125,10 @@ void Engine::frame(double realDt) {
   if (prefs_.dirty() && !prefs_.path().empty()) prefs_.Save();
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
   ++time_.frameCount;
+}
+
+void Engine::redraw() {
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render();
 }
 
 void Engine::setPaused(bool on) {

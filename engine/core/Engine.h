@@ -67,6 +67,11 @@ class Engine {
   //   hooks, tweens, destruction and scene loads all wait; only the real time since start-up
   //   and the frame count go on.
   void frame(double realDt);
+  // Told at the start of every frame, paused ones too, with the length it was given: a
+  // recording of the run keeps them.
+  std::function<void(double realDt)> frameTap;
+  // Draws the current state again without running a frame (a replay held still).
+  void redraw();
   // One fixed step outside the frame loop (tests).
   void fixedStep();
   // Pauses or resumes the whole game (the pause key, a window that lost focus); modules are

@@ -20,6 +20,12 @@ void InputState::beginFrame(double gameTime) {
     s->pollKeys(gameTime, keys);
     for (auto& k : keys) keyQueue_.push_back(k);
   }
+  if (keyTap)
+    for (size_t i = std::min(keyWaiting_, keyQueue_.size()); i < keyQueue_.size(); ++i) keyTap(keyQueue_[i]);
+  shortcuts_.clear();
+  shortcuts_.swap(shortcutQueue_);
+  if (shortcutTap)
+    for (const std::string& s : shortcuts_) shortcutTap(s);
   keysDown_.clear();
   keysUp_.clear();
   keysPressedOrder_.clear();
@@ -43,6 +49,9 @@ void InputState::beginFrame(double gameTime) {
     }
     keyQueue_.pop_front();
   }
+  keyWaiting_ = keyQueue_.size();
+  if (tap)
+    for (size_t i = std::min(waiting_, queue_.size()); i < queue_.size(); ++i) tap(queue_[i]);
   for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
   // Touches that ended last frame are gone; the rest are stationary until they move.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -56,6 +65,7 @@ void InputState::beginFrame(double gameTime) {
     if (!apply(queue_.front(), changedTouches, changedButtons)) break;  // rest waits a frame
     queue_.pop_front();
   }
+  waiting_ = queue_.size();
 }
 
 bool InputState::apply(const PointerEvent& e, std::vector<int>& changedTouches, bool (&changedButtons)[3]) {

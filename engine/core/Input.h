@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,10 +66,21 @@ class InputSource {
 class InputState {
  public:
   void addSource(std::shared_ptr<InputSource> s) { sources_.push_back(std::move(s)); }
+  // Sees each event once, at the frame that first takes it in (pushed since the last frame or
+  // polled in this one), in the order the frame queues it: a recording of the run.
+  std::function<void(const PointerEvent&)> tap;
+  // The same for key events, and for shortcuts.
+  std::function<void(const KeyEvent&)> keyTap;
+  std::function<void(const std::string&)> shortcutTap;
   void clearSources() { sources_.clear(); }
   // Queues an event for the next frame (tests and backends call this directly too).
   void push(const PointerEvent& e) { queue_.push_back(e); }
   void push(const KeyEvent& e) { keyQueue_.push_back(e); }
+  // A key or gamepad button as the window names it ("T", "Return", "PadY"), for the
+  // interface's buttons that take it as a shortcut: handed out by the next frame.
+  void pushShortcut(const std::string& name) { shortcutQueue_.push_back(name); }
+  // The shortcuts this frame took in, in order.
+  const std::vector<std::string>& shortcuts() const { return shortcuts_; }
   // Starts a frame: polls sources and applies queued events. An event that would undo a
   // change of the same pointer already made this frame waits for the next frame, so a
   // press is always seen as down, then held, then up.
@@ -116,10 +128,13 @@ class InputState {
   std::vector<std::shared_ptr<InputSource>> sources_;
   std::deque<PointerEvent> queue_;
   std::deque<KeyEvent> keyQueue_;
+  size_t keyWaiting_ = 0;  // key events at the front of the queue held back from an earlier frame
+  std::vector<std::string> shortcutQueue_, shortcuts_;
   std::set<std::string> keysHeld_, keysDown_, keysUp_;
   std::vector<std::string> keysPressedOrder_;
   std::string text_;
   float scroll_ = 0;
+  size_t waiting_ = 0;  // events at the front of the queue held back from an earlier frame
   bool down_[3] = {}, held_[3] = {}, up_[3] = {};
   Vector2 mouse_;
   std::vector<Touch> touches_;

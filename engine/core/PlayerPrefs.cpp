@@ -368,4 +368,23 @@ void PrefsStore::refresh() {
   if (r == PrefsFile::ReadResult::Ok || r == PrefsFile::ReadResult::Missing) adopt(disk);
 }
 
+json PrefsStore::snapshot() const {
+  json out = json::object();
+  for (auto& [k, v] : values_) {
+    if (auto* i = std::get_if<int64_t>(&v))
+      out[k] = *i;
+    else if (auto* d = std::get_if<double>(&v))
+      out[k] = *d;
+    else if (auto* t = std::get_if<std::string>(&v))
+      out[k] = *t;
+  }
+  return out;
+}
+
+void PrefsStore::restore(const json& values) {
+  changes_.clear();
+  cleared_ = false;
+  adopt(values.is_object() ? values : json::object());
+}
+
 }  // namespace hr

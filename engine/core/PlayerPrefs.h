@@ -75,6 +75,11 @@ class PrefsStore {
   // Takes up what other games stored since this one read the file, keeping this game's
   // unsaved changes on top (the engine calls it at each scene load).
   void refresh();
+  // What the game reads now, as JSON (values it cannot use left out), and a store without a
+  // file started from such a snapshot as if its file had held it: a replay begins with the
+  // preferences its recording began with, and never touches the player's.
+  nlohmann::json snapshot() const;
+  void restore(const nlohmann::json& values);
 
  private:
   // A stored value as the store reads it; Other is one it keeps in the file but cannot use.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 #include <chrono>
+#include <cmath>
 #include <string_view>
 
 #include "engine/audio/AudioModule.h"
@@ -51,8 +52,11 @@ struct WindowApp::Impl {
     int w = 0, h = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window, &w, &h);
     SDL_GL_GetDrawableSize(window, &dw, &dh);
-    engine.setScreenSize(std::max(1, w), std::max(1, h));
-    engine.setPixelRatio(h > 0 && dh > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.f);
+    // A replay keeps the screen it was recorded on, drawn into whatever the window is now.
+    if (!opt.driver) {
+      engine.setScreenSize(std::max(1, w), std::max(1, h));
+      engine.setPixelRatio(h > 0 && dh > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1.f);
+    }
     if (renderer) renderer->setViewport(dw, dh);
     if (input) input->resize(std::max(1, w), std::max(1, h));
   }
@@ -60,6 +64,39 @@ struct WindowApp::Impl {
   void openPad(int index) {
     if (!SDL_IsGameController(index)) return;
     if (SDL_GameController* c = SDL_GameControllerOpen(index)) pads.push_back(c);
+  }
+
+  // A replay's viewer keys: Space or P pauses, Right or . steps a frame, Up or + and Down or -
+  // change the speed, Esc closes (as closing the window does). True when `ev` was one.
+  bool viewerEvent(const SDL_Event& ev, bool& quit) {
+    if (ev.type != SDL_KEYDOWN) return false;
+    using K = FrameDriver::Key;
+    switch (ev.key.keysym.sym) {
+      case SDLK_SPACE:
+      case SDLK_p:
+        if (!ev.key.repeat) opt.driver->key(K::Pause);
+        return true;
+      case SDLK_RIGHT:
+      case SDLK_PERIOD:
+        opt.driver->key(K::Step);
+        return true;
+      case SDLK_UP:
+      case SDLK_PLUS:
+      case SDLK_EQUALS:
+      case SDLK_KP_PLUS:
+        if (!ev.key.repeat) opt.driver->key(K::Faster);
+        return true;
+      case SDLK_DOWN:
+      case SDLK_MINUS:
+      case SDLK_KP_MINUS:
+        if (!ev.key.repeat) opt.driver->key(K::Slower);
+        return true;
+      case SDLK_ESCAPE:
+        quit = true;
+        return true;
+      default:
+        return false;
+    }
   }
 
   // Pause keys, focus and a resuming tap go to the pause; true when `ev` was used up there.
@@ -194,13 +231,13 @@ bool WindowApp::open(std::string& error) {
     I.renderer = e.addModule<RenderModule>(e);
   I.input = std::make_shared<SdlInput>(I.opt.width, I.opt.height);
   I.input->bindings = &e.input().keyBindings;
-  e.input().addSource(I.input);
+  if (!I.opt.driver) e.input().addSource(I.input);
   I.resized();
   if (!e.module<AudioModule>()) e.addModule<AudioModule>(e, AudioBackendKind::Device);
   if (I.padsStarted)
     for (int i = 0; i < SDL_NumJoysticks(); ++i) I.openPad(i);
   // A gamepad at hand is what the player means to use: the ready screen names its buttons.
-  if (!I.pads.empty()) e.input().noteDevice(InputDevice::Gamepad);
+  if (!I.pads.empty() && !I.opt.driver) e.input().noteDevice(InputDevice::Gamepad);
   Impl* self = &I;
   Haptics::SetBackend([self](HapticType, const HapticPattern& p) {
     auto strength = [](float v) { return static_cast<Uint16>(Mathf::Clamp01(v) * 65535.f); };
@@ -227,6 +264,13 @@ bool WindowApp::frame() {
   SDL_Event ev;
   I.input->keysDriveFinger = I.engine.input().keysSteer;
   while (SDL_PollEvent(&ev)) {
+    if (I.opt.driver) {
+      // A replay's input is its recording: the player's only picks what to watch.
+      if (ev.type == SDL_QUIT) quit = true;
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) I.resized();
+      I.viewerEvent(ev, quit);
+      continue;
+    }
     if (I.pauseEvent(ev)) continue;
     switch (ev.type) {
       case SDL_QUIT:
@@ -262,9 +306,14 @@ bool WindowApp::frame() {
   auto now = std::chrono::steady_clock::now();
   double dt = I.firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - I.last).count();
   if (I.opt.frameDt > 0) dt = I.opt.frameDt;
+  // To the microsecond, as a recording keeps it, so a replay's frames are exactly these.
+  dt = static_cast<double>(std::llround(std::clamp(dt, 0.0, 60.0) * 1e6)) / 1e6;
   I.last = now;
   I.firstFrame = false;
-  I.engine.frame(dt);  // the renderer draws at the end of the frame
+  if (I.opt.driver)
+    I.opt.driver->drive(dt);
+  else
+    I.engine.frame(dt);  // the renderer draws at the end of the frame
   if (I.onFrame) I.onFrame();
 
   double t = I.engine.time().time;

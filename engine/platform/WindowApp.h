@@ -9,6 +9,18 @@ namespace hr {
 
 class Engine;
 
+// Runs the engine's frames in place of the window's clock and input (a replay): the window
+// hands it the real time since its last frame and the viewer's keys, and keeps the engine's
+// screen as the driver sets it.
+class FrameDriver {
+ public:
+  enum class Key { Pause, Step, Faster, Slower };
+  virtual ~FrameDriver() = default;
+  // Runs the frames it wants for `realDt` seconds of real time; redraws when it runs none.
+  virtual void drive(double realDt) = 0;
+  virtual void key(Key k) = 0;
+};
+
 struct WindowOptions {
   int width = 540, height = 960;
   bool fullscreen = false;
@@ -19,6 +31,7 @@ struct WindowOptions {
   double frameDt = 0;  // game seconds per frame; 0 = the real time between frames (benchmarks fix it)
   // The 3D scene drawn smaller while frames are too slow for full size (RenderModule).
   bool autoSceneScale = false;
+  FrameDriver* driver = nullptr;  // set: it runs the frames, and the player's input is not read
 };
 
 // The window and its per-frame work, for loops that are not ours (a browser calls frame()

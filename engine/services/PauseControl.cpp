@@ -23,6 +23,7 @@ void PauseControl::detach(const void* owner) {
 }
 
 void PauseControl::pressed(PauseCause key) {
+  if (tap) tap(PauseAction::Pressed, key);
   if (isPaused())
     resume();
   else
@@ -30,11 +31,13 @@ void PauseControl::pressed(PauseCause key) {
 }
 
 void PauseControl::lostFocus() {
+  if (tap) tap(PauseAction::LostFocus, PauseCause::FocusLost);
   if (!isPaused()) pause(PauseCause::FocusLost);
 }
 
 bool PauseControl::tapped() {
   if (!isPaused()) return false;
+  if (tap) tap(PauseAction::Tapped, cause_);
   resume();
   return true;
 }

@@ -7,6 +7,8 @@ namespace hr {
 
 // What made the game pause; the overlay says how to resume from it.
 enum class PauseCause { EscapeKey, PKey, StartButton, FocusLost };
+// What the platform reported, as a recording of the run keeps it.
+enum class PauseAction { Pressed, LostFocus, Tapped };
 
 // When the game pauses and resumes. The platform reports what the player did: a pause key or
 // button, the window losing focus or being minimised, a tap. The game says whether a pause
@@ -38,6 +40,9 @@ class PauseControl : public EngineModule {
   bool isPaused() const { return engine_.paused(); }
   // Whether a game side is attached: without one, nothing pauses and the keys pass on.
   bool attached() const { return owner_ != nullptr; }
+  // Sees every report that can change the pause, before it acts (a tap only when it resumed),
+  // so a recording can make the same reports at the same frames.
+  std::function<void(PauseAction, PauseCause)> tap;
   PauseCause cause() const { return cause_; }
 
  private:

@@ -25,9 +25,9 @@ Button* UiModule::buttonUnder(Vector2 p) const {
 
 void UiModule::afterInput() {
   // Rare (a key on a menu), so the buttons are looked for only then.
-  if (!shortcuts_.empty()) {
-    std::vector<std::string> names;
-    names.swap(shortcuts_);
+  if (!engine_.input().shortcuts().empty()) {
+    // A copy: a click may push more.
+    const std::vector<std::string> names = engine_.input().shortcuts();
     for (const std::string& name : names) {
       if (keyCapture) {
         // A copy: the capture may let itself go.

@@ -26,8 +26,9 @@ class UiModule : public EngineModule {
   void afterUpdate(float dt) override;
 
   // A key or gamepad button named `name` went down: the next input step presses the first
-  // interactable button that has it among its shortcuts (none: nothing happens).
-  void shortcut(const std::string& name) { shortcuts_.push_back(name); }
+  // interactable button that has it among its shortcuts (none: nothing happens). It goes
+  // through the engine's input, so recordings see it.
+  void shortcut(const std::string& name) { engine_.input().pushShortcut(name); }
   // While set, keys go here first (a settings row waiting for the key to bind); one it takes
   // (returns true for) presses no button.
   std::function<bool(const std::string& name)> keyCapture;
@@ -38,7 +39,6 @@ class UiModule : public EngineModule {
   Ref<Button> pressed_;
   Ref<Button> hovered_;
   Vector3 lastPointer_{-1, -1, 0};
-  std::vector<std::string> shortcuts_;
 };
 
 }  // namespace hr
