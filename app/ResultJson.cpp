@@ -45,7 +45,8 @@ nlohmann::ordered_json ResultJson(Engine& engine, uint64_t seed, double wallSeco
   stats.wallSeconds = wallSeconds;
   RunHooks& hooks = RunHooks::of(engine);
   stats.racerSeconds = hooks.raceRacerSeconds();
-  stats.moneySaved = engine.prefs().stored();
+  // A store kept in memory on purpose (a replay, the editor's test races) has nothing to lose.
+  stats.moneySaved = engine.prefs().stored() || engine.prefs().path().empty();
   return ResultJson(stats, hooks.race(engine), engine.prefs().GetInt("AllMoney", 0));
 }
 

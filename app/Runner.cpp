@@ -432,7 +432,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err, const Ru
   }
   // Money or settings of this run that never reached the file (said when the first write
   // failed, and in the result's money_saved): not a normal end.
-  if (engine.prefs().pending()) status = std::max(status, 1);
+  if (!engine.prefs().path().empty() && engine.prefs().pending()) status = std::max(status, 1);
   return status;
 }
 
