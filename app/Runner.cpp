@@ -40,6 +40,9 @@
 namespace hr::app {
 namespace {
 
+// The run's title asked for the track editor: Main opens it once the race's window is closed.
+bool editorNext = false;
+
 // Without --seconds an unattended run ends when a race has gone on this long in game time,
 // so a bot that never finishes can't hang a script.
 constexpr double kUnattendedSeconds = 600.0;
@@ -288,6 +291,8 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err, const Ru
     rec.run.title = TitleAtLaunch(o);
     rec.run.settings = GameSettings::Current().store().snapshot();
   }
+  // In a window, the title offers the track editor, which this run hands over to.
+  OfferEditor(engine, !o.headless && !replay.data && TitleAtLaunch(o));
 
   if (!engine.scenes().has(o.scene))
     return bad("hillrush: --scene '" + o.scene + "': no such scene (known: " + joined(engine.scenes().names()) + ")");
@@ -433,6 +438,7 @@ int RunGame(const Options& given, std::ostream& out, std::ostream& err, const Ru
   // Money or settings of this run that never reached the file (said when the first write
   // failed, and in the result's money_saved): not a normal end.
   if (!engine.prefs().path().empty() && engine.prefs().pending()) status = std::max(status, 1);
+  if (status == 0 && EditorAsked(engine)) editorNext = true;
   return status;
 }
 
@@ -444,7 +450,18 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
   try {
     if (!p.options->edit.empty()) return RunEditor(*p.options, err);
-    return RunGame(*p.options, out, err, watch);
+    editorNext = false;
+    const int status = RunGame(*p.options, out, err, watch);
+    if (!editorNext) return status;
+    // The title's TRACK EDITOR: the player's own track beside the preferences, a new one
+    // from the starter the first time, in the editor's window.
+    Options edit;
+    const std::string prefs = p.options->prefs.empty() ? PrefsStore::defaultPath() : p.options->prefs;
+    edit.edit = (std::filesystem::path(prefs).parent_path() / "my-track.json").string();
+    edit.width = 1280;
+    edit.height = 720;
+    edit.verbose = p.options->verbose;
+    return RunEditor(edit, err);
   } catch (const std::exception& e) {
     err << "hillrush: " << OneLine(e.what()) << '\n';
     return 1;

@@ -33,6 +33,8 @@ namespace {
 struct TitleState : hr::EngineModule {
   bool pending = false;
   bool player = false;  // the run is a person's: lessons and a first track for them
+  bool editor = false;  // the run can hand over to the track editor
+  bool editorAsked = false;
 };
 
 TitleState& state(hr::Engine& e) {
@@ -298,6 +300,10 @@ void SetTitleAtLaunch(hr::Engine& engine, bool show) {
 
 bool PlayerAtTheGame(hr::Engine& engine) { return state(engine).player; }
 
+void OfferEditor(hr::Engine& engine, bool offered) { state(engine).editor = offered; }
+
+bool EditorAsked(hr::Engine& engine) { return state(engine).editorAsked; }
+
 bool TakeTitleAtLaunch(hr::Engine& engine) {
   TitleState& s = state(engine);
   const bool up = s.pending;
@@ -320,13 +326,23 @@ TitleMenu* Build(hr::Transform* root, hr::Transform* ready, UIManager* ui, GameS
   OutlinedLabel("Name", title, {0.5f, 0.8f}, {}, {680, 150}, "HILLRUSH", 112, Color::white());
   OutlinedLabel("Tagline", title, {0.5f, 0.73f}, {}, {680, 56}, "a downhill race", 38, Color::Hex(0xe7f5ff));
   // The other entries above the three pages', as this game has them.
-  float y = 0.61f;
-  if (hr::Engine::current().scenes().has("SliderScene")) {
+  hr::Engine& engine = hr::Engine::current();
+  const bool tube = engine.scenes().has("SliderScene"), editor = state(engine).editor;
+  float y = 0.3f + 0.085f * static_cast<float>(2 + tube + editor);
+  if (tube) {
     entry(title, "TubeEntry", "TUBE RIDE", y, {"T", "PadY"}, Color::Hex(0x7950f2))->onClick.AddListener([] {
       hr::SceneManager::LoadScene("SliderScene");
     });
+    y -= 0.085f;
   }
-  y = 0.5f;
+  if (editor) {
+    hr::Engine* e = &engine;
+    entry(title, "EditorEntry", "TRACK EDITOR", y, {}, Color::Hex(0x0ca678))->onClick.AddListener([e] {
+      state(*e).editorAsked = true;
+      e->requestQuit();
+    });
+    y -= 0.085f;
+  }
   pageEntry(title, menu, "SettingsEntry", "SETTINGS", y, "settings", {"S", "PadX"});
   pageEntry(title, menu, "HelpEntry", "HELP", y - 0.085f, "help", {"H", "PadBack"});
   pageEntry(title, menu, "CreditsEntry", "CREDITS", y - 0.17f, "credits", {"C"});
@@ -334,7 +350,7 @@ TitleMenu* Build(hr::Transform* root, hr::Transform* ready, UIManager* ui, GameS
                          "Enter race \u00b7 S settings \u00b7 H help \u00b7 C credits \u00b7 Esc back", 24,
                          Color::white(), false);
   menu->keysOnly.emplace_back(keys->gameObject());
-  hr::Button* race = UiKit::WordButton("RaceBtn", title, {0.5f, 0.17f}, {}, {580, 170}, "RACE", 84, kRaceGreen);
+  hr::Button* race = UiKit::WordButton("RaceBtn", title, {0.5f, 0.15f}, {}, {580, 160}, "RACE", 84, kRaceGreen);
   race->shortcuts = {"Return", "PadStart"};
   hr::Ref<TitleMenu> m(menu);
   race->onClick.AddListener([m] {

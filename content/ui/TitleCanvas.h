@@ -32,3 +32,7 @@ void SetTitleAtLaunch(hr::Engine& engine, bool show);
 bool TakeTitleAtLaunch(hr::Engine& engine);
 // A person plays this run (it opened on the title): the first race teaches, on an easy track.
 bool PlayerAtTheGame(hr::Engine& engine);
+// The run can hand over to the track editor (a desktop window): the title then offers it,
+// and choosing it ends the race's run with EditorAsked true for the runner to open it.
+void OfferEditor(hr::Engine& engine, bool offered);
+bool EditorAsked(hr::Engine& engine);

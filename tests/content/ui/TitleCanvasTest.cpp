@@ -199,4 +199,24 @@ TEST_F(TitleTest, AKeyRowTakesTheNextKeyAndTheWindowsKeysFollow) {
   EXPECT_EQ(engine.input().keyBindings.padSpeed, "b");
 }
 
+// A run in a window offers the track editor: choosing it ends the race's run for the
+// runner to open the editor.
+TEST(TitleEditor, TheEditorEntryEndsTheRunForTheEditor) {
+  hr::Engine engine;
+  hr::PhysicsWorld::of(engine);
+  hr::TweenModule::Of(engine);
+  engine.addModule<hr::UiModule>(engine);
+  RegisterGameScenes(engine);
+  SetTitleAtLaunch(engine, true);
+  OfferEditor(engine, true);
+  engine.loadSceneNow("MainScene");
+  engine.frame(1.0 / 60.0);
+  hr::Transform* entry = engine.findObjectOfType<UIManager>()->transform()->Find("Title/TitlePage/EditorEntry");
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(EditorAsked(engine));
+  entry->GetComponent<hr::Button>()->Press();
+  EXPECT_TRUE(EditorAsked(engine));
+  EXPECT_TRUE(engine.quitRequested());
+}
+
 }  // namespace
